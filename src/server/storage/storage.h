@@ -17,6 +17,8 @@
 //   500 and logs the message (which never holds a password, hash or token).
 //   Expected outcomes (a taken name, an unknown account) are return values.
 // - Every statement is prepared; names and texts are bound, never spliced into SQL.
+//   A text holding a NUL character is refused (a lookup finds nothing, a write
+//   throws Error) so that no backend can cut it short and match another name.
 // - Names are stored and compared exactly as the game sends them (byte for byte,
 //   case-sensitive). Uniqueness of names is a database constraint; its violation
 //   is the one true "taken" answer (CreateResult::taken).
@@ -167,6 +169,10 @@ public:
     virtual std::string_view backend() const = 0;
     // A cheap round trip to the database, for /healthz.
     virtual bool healthy() = 0;
+    // Checks the database (SQLite's integrity check where there is one) and that
+    // the rank tree agrees with the accounts. Empty when sound, else what is wrong.
+    // Reads every account: for tests and the operator, not for requests.
+    virtual std::string checkIntegrity() = 0;
 
     // --- Accounts -------------------------------------------------------------
     virtual CreateResult createAccount(const NewAccount& account) = 0;
@@ -195,8 +201,8 @@ public:
     // failure opens a fresh window.
     // Adds one failure and returns the count of the current window.
     virtual int noteFailedSignIn(std::string_view key, std::int64_t now, std::int64_t windowSeconds) = 0;
-    // The count of the current window (0 when none is open).
-    virtual int failedSignIns(std::string_view key, std::int64_t now, std::int64_t windowSeconds) = 0;
+    // The count of the key's current window (0 when none is open at `now`).
+    virtual int failedSignIns(std::string_view key, std::int64_t now) = 0;
     virtual void clearFailedSignIns(std::string_view key) = 0;
 
     // --- Leaderboard ----------------------------------------------------------
