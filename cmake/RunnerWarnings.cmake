@@ -2,7 +2,9 @@
 # runner_apply_warnings(target).
 set(RUNNER_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
-    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+    # Designated initialisers that leave members at their defaults are intended.
+    -Wno-missing-field-initializers)
 if(RUNNER_WERROR)
   list(APPEND RUNNER_WARNING_FLAGS -Werror)
 endif()
