@@ -4,6 +4,7 @@
 // to its callback there, so game code never sees another thread.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@ struct FormField {
 };
 
 // URL-encodes the fields in the given order ("a=1&b=x%20y"), UTF-8 bytes as %XX.
+// Only ALPHA DIGIT "-" "." "_" "~" stay as they are; a space is "%20" (never "+"),
+// hex digits are upper case.
 std::string encodeForm(const std::vector<FormField>& fields);
 
 struct HttpRequest {
@@ -41,6 +44,9 @@ public:
     struct Settings {
         std::chrono::milliseconds connectTimeout{10'000};
         std::chrono::milliseconds totalTimeout{30'000};
+        // A reply body longer than this is dropped and reported as a network
+        // error, so a hostile server cannot fill the phone's memory.
+        std::size_t maxBodyBytes{8u * 1024u * 1024u};
     };
     using RequestId = std::uint64_t;
     using Callback = std::function<void(const HttpResponse&)>;
@@ -58,6 +64,10 @@ public:
     // Advances the transfers and delivers the finished ones. Never blocks.
     void poll();
     std::size_t inFlight() const;
+
+    // Sleeps until a transfer has something to do or `limit` has passed. For
+    // tools and tests that have no frame loop; the game itself only calls poll().
+    void waitForActivity(std::chrono::milliseconds limit);
 
 private:
     struct Impl;
