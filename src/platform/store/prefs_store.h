@@ -19,7 +19,9 @@ public:
 
     // Opens the store file, creating it (and its folder) when absent. A file that
     // cannot be read as a store is renamed aside (never deleted), the error is
-    // logged, and a fresh store begins in its place.
+    // logged, and a fresh store begins in its place. When no file can be used at
+    // all (folder not writable, the file locked by another process) the error is
+    // logged and the store lives in memory only; it never returns null.
     static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file);
     // A store that never touches the disk (tests, tools).
     static std::unique_ptr<PrefsStore> inMemory();
@@ -36,6 +38,10 @@ public:
     // Writes the keys changed since the last flush in one transaction.
     // Returns false (and logs) when the write failed; the changes stay pending.
     virtual bool flush() = 0;
+    // Some change has not reached the disk yet.
+    virtual bool hasPendingChanges() const = 0;
+    // False for a store in memory only (inMemory(), or no usable file).
+    virtual bool isPersistent() const = 0;
 };
 
 }  // namespace platform
