@@ -1,5 +1,8 @@
 #include "platform/net/curl_transfer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace platform::net {
@@ -69,7 +72,8 @@ bool CurlTransfer::configure(const HttpRequest& request, const HttpClient::Setti
     set(curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader));
     set(curl_easy_setopt(handle_, CURLOPT_HEADERDATA, this));
     // A declared length over the cap is refused before any of the body arrives.
-    set(curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_)));
+    const auto declaredLimit = std::min<std::uint64_t>(maxBodyBytes_, std::numeric_limits<curl_off_t>::max());
+    set(curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(declaredLimit)));
 
     if (request.method == HttpRequest::Method::post) {
         postBody_ = encodeForm(request.form);
@@ -93,7 +97,7 @@ bool CurlTransfer::configure(const HttpRequest& request, const HttpClient::Setti
 std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const std::size_t bytes = size * count;
-    if (transfer.body_.size() + bytes > transfer.maxBodyBytes_) {
+    if (bytes > transfer.maxBodyBytes_ - transfer.body_.size()) {
         // Returning less than was offered makes libcurl abort the transfer.
         transfer.bodyTooLarge_ = true;
         return 0;

@@ -42,6 +42,7 @@ struct HttpResponse {
 class HttpClient {
 public:
     struct Settings {
+        // Time-outs of every request; 0 means none.
         std::chrono::milliseconds connectTimeout{10'000};
         std::chrono::milliseconds totalTimeout{30'000};
         // A reply body longer than this is dropped and reported as a network
