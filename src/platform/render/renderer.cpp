@@ -1,0 +1,244 @@
+#include "platform/render/renderer.h"
+
+#include "platform/core/log.h"
+#include "platform/render/wrapped_texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::render {
+namespace {
+
+// Smallest window the layout stays readable in (a landscape 16:9 strip).
+constexpr int minimumWindowWidth = 320;
+constexpr int minimumWindowHeight = 180;
+
+SDL_RendererFlip flipOf(const DrawOptions& options) {
+    int flip = SDL_FLIP_NONE;
+    if (options.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (options.flipY) flip |= SDL_FLIP_VERTICAL;
+    return static_cast<SDL_RendererFlip>(flip);
+}
+
+bool finiteRect(const ScreenRect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int width, int height,
+                                                   WindowOptions options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log::error(std::string("no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    width = std::max(width, minimumWindowWidth);
+    height = std::max(height, minimumWindowHeight);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        log::error(std::string("no window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, minimumWindowWidth, minimumWindowHeight);
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer == nullptr) {
+        log::warning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        log::error(std::string("no renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(window, renderer, nullptr, true));
+}
+
+std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        log::error("headless picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                   " pixels is not a usable size");
+        return nullptr;
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (target == nullptr) {
+        log::error(std::string("no headless picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (renderer == nullptr) {
+        log::error(std::string("no software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(target);
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(nullptr, renderer, target, false));
+}
+
+Renderer::Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target, bool ownsVideo)
+    : window_(window), renderer_(renderer), target_(target), ownsVideo_(ownsVideo) {
+    // A hardware renderer scales smoothly for free; the software blitter is much
+    // faster with nearest sampling, and the cache keeps the scale close to 1.
+    spriteTextures_ = std::make_unique<SpriteTextureCache>(renderer_, window_ != nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    refreshOutputSize();
+}
+
+Renderer::~Renderer() {
+    spriteTextures_.reset();  // textures go before their renderer
+    SDL_DestroyRenderer(renderer_);
+    if (target_ != nullptr) SDL_FreeSurface(target_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::refreshOutputSize() {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+        width = target_ != nullptr ? target_->w : 0;
+        height = target_ != nullptr ? target_->h : 0;
+    }
+    if (width != letterbox_.outputWidth() || height != letterbox_.outputHeight()) {
+        letterbox_ = Letterbox(width, height);
+    }
+}
+
+void Renderer::beginFrame(Color background) {
+    refreshOutputSize();
+    drawCalls_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const ScreenRect& view = letterbox_.viewport();
+    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
+                        static_cast<int>(view.h)};
+    SDL_SetRenderDrawColor(renderer_, channelByte(background.r), channelByte(background.g), channelByte(background.b), 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void Renderer::endFrame() {
+    SDL_RenderFlush(renderer_);
+    if (window_ != nullptr) SDL_RenderPresent(renderer_);
+    spriteTextures_->endFrame();
+}
+
+void Renderer::fillRect(const ScreenRect& reference, Color color) {
+    const ScreenRect output = letterbox_.toOutput(reference);
+    if (!finiteRect(output) || output.w <= 0.0f || output.h <= 0.0f || channelByte(color.a) == 0) return;
+    SDL_SetRenderDrawColor(renderer_, channelByte(color.r), channelByte(color.g), channelByte(color.b), channelByte(color.a));
+    const SDL_FRect rect{output.x, output.y, output.w, output.h};
+    SDL_RenderFillRectF(renderer_, &rect);
+    ++drawCalls_;
+}
+
+void Renderer::drawSprite(const Sprite& sprite, const ScreenRect& reference, Color tint,
+                          const DrawOptions& options) {
+    drawSpriteOutput(sprite, letterbox_.toOutput(reference), tint, options);
+}
+
+void Renderer::drawTexture(SDL_Texture* texture, const SDL_Rect* source, const ScreenRect& reference, Color tint,
+                           const DrawOptions& options) {
+    if (texture == nullptr) return;
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    drawTextureOutput(texture, width, height, source, letterbox_.toOutput(reference), tint, options);
+}
+
+void Renderer::drawSpriteOutput(const Sprite& sprite, const ScreenRect& output, Color tint,
+                                const DrawOptions& options) {
+    if (!finiteRect(output) || channelByte(tint.a) == 0) return;
+    const ScreenRect& view = letterbox_.viewport();
+    // A rotated sprite can reach past its rectangle by up to half its diagonal.
+    const float reach = options.rotation != 0.0f ? std::hypot(output.w, output.h) : 0.0f;
+    const ScreenRect bounds{output.x - reach / 2.0f, output.y - reach / 2.0f, output.w + reach, output.h + reach};
+    if (!bounds.intersects(view)) return;  // off screen: no rasterisation either
+    const SpriteTexture texture = spriteTextures_->get(sprite, output.w, output.h);
+    if (texture.texture == nullptr) return;
+    drawTextureOutput(texture.texture, texture.width, texture.height, nullptr, output, tint, options);
+}
+
+void Renderer::drawTextureOutput(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
+                                 const ScreenRect& output, Color tint, const DrawOptions& options) {
+    if (texture == nullptr || !finiteRect(output) || output.w <= 0.0f || output.h <= 0.0f) return;
+    if (channelByte(tint.a) == 0) return;
+    SDL_SetTextureColorMod(texture, channelByte(tint.r), channelByte(tint.g), channelByte(tint.b));
+    SDL_SetTextureAlphaMod(texture, channelByte(tint.a));
+    const SDL_RendererFlip flip = flipOf(options);
+
+    const bool wrapped = wrapOffset(options.offsetU) != 0.0 || wrapOffset(options.offsetV) != 0.0;
+    if (wrapped && options.rotation == 0.0f && source == nullptr) {
+        const WrappedDraw draw{textureWidth, textureHeight, output.x, output.y, output.w, output.h,
+                               options.offsetU, options.offsetV, options.flipX, options.flipY};
+        for (const TexturePiece& piece : wrappedPieces(draw)) {
+            SDL_RenderCopyEx(renderer_, texture, &piece.source, &piece.target, 0.0, nullptr, flip);
+            ++drawCalls_;
+        }
+        return;
+    }
+    const SDL_FRect target{output.x, output.y, output.w, output.h};
+    SDL_RenderCopyExF(renderer_, texture, source, &target, static_cast<double>(-options.rotation), nullptr, flip);
+    ++drawCalls_;
+}
+
+ScreenPoint Renderer::windowToOutput(ScreenPoint window) const {
+    if (window_ == nullptr) return window;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return window;
+    return ScreenPoint{window.x * static_cast<float>(letterbox_.outputWidth()) / static_cast<float>(windowWidth),
+                       window.y * static_cast<float>(letterbox_.outputHeight()) / static_cast<float>(windowHeight)};
+}
+
+ScreenPoint Renderer::windowToReference(ScreenPoint window) const {
+    return letterbox_.toReference(windowToOutput(window));
+}
+
+SurfacePtr Renderer::capture() const {
+    SDL_RenderFlush(renderer_);
+    if (target_ != nullptr) {
+        SurfacePtr copy(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!copy) log::error(std::string("screenshot: cannot copy the picture: ") + SDL_GetError());
+        return copy;
+    }
+    const int width = letterbox_.outputWidth();
+    const int height = letterbox_.outputHeight();
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        log::error(std::string("screenshot: no surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+        log::error(std::string("screenshot: cannot read the window's pixels: ") + SDL_GetError());
+        return nullptr;
+    }
+    return surface;
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file) const {
+    const SurfacePtr picture = capture();
+    return picture && savePng(picture.get(), file);
+}
+
+bool savePng(SDL_Surface* surface, const std::filesystem::path& file) {
+    if (surface == nullptr) return false;
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
+        log::error("cannot write the picture " + file.string() + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,115 @@
+#pragma once
+// The picture of one frame: an SDL renderer on a resizable window, or SDL's
+// software renderer on a surface for headless play and screenshots (no display,
+// no video driver). Everything is laid out on the 1920x1080 reference screen and
+// letterboxed into the real output, so sprites are rasterised at the pixel size
+// they really get.
+//
+// A frame: beginFrame(background), world and UI draws, then capture or save a
+// screenshot if wanted, then endFrame() (which presents a window).
+//
+// The UI draws in reference coordinates with fillRect/drawSprite/drawTexture; the
+// world pass (render_module.h) converts world units through a WorldView first.
+
+#include "platform/render/color.h"
+#include "platform/render/letterbox.h"
+#include "platform/render/screen_geometry.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_texture_cache.h"
+#include "platform/render/svg_raster.h"
+
+#include <SDL2/SDL_render.h>
+#include <SDL2/SDL_video.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform::render {
+
+// How a sprite or texture is placed in its rectangle.
+struct DrawOptions {
+    bool flipX = false;
+    bool flipY = false;
+    // Degrees, counter-clockwise on screen (as a world rotation about z looks).
+    float rotation = 0.0f;
+    // Horizontal and vertical texture offset of a repeating picture (0: none); see
+    // wrapped_texture.h. Ignored for rotated draws.
+    double offsetU = 0.0;
+    double offsetV = 0.0;
+};
+
+struct WindowOptions {
+    bool vsync = true;
+};
+
+class Renderer {
+public:
+    // A resizable landscape window. Null (logged) if no window or renderer can be made.
+    static std::unique_ptr<Renderer> createWindowed(const std::string& title, int width, int height,
+                                                    WindowOptions options = {});
+    // A picture of width x height pixels in memory, drawn by the software renderer.
+    static std::unique_ptr<Renderer> createHeadless(int width, int height);
+
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool headless() const { return window_ == nullptr; }
+    SDL_Renderer* sdl() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    const Letterbox& letterbox() const { return letterbox_; }
+    SpriteTextureCache& spriteTextures() { return *spriteTextures_; }
+
+    // Clears the bars black and the reference screen to `background`, and limits
+    // drawing to the reference screen. Re-reads the output size (window resizes).
+    void beginFrame(Color background);
+    // Presents a window; frees long-unused sprite textures.
+    void endFrame();
+
+    // --- reference coordinates (UI) ---
+    void fillRect(const ScreenRect& reference, Color color);
+    void drawSprite(const Sprite& sprite, const ScreenRect& reference, Color tint, const DrawOptions& options = {});
+    // A texture the caller owns (a rendered text), whole or the `source` part.
+    void drawTexture(SDL_Texture* texture, const SDL_Rect* source, const ScreenRect& reference, Color tint,
+                     const DrawOptions& options = {});
+
+    // --- output pixels (the world pass, already converted) ---
+    void drawSpriteOutput(const Sprite& sprite, const ScreenRect& output, Color tint, const DrawOptions& options);
+    void drawTextureOutput(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
+                           const ScreenRect& output, Color tint, const DrawOptions& options);
+
+    // --- pointer coordinates ---
+    // A window position (SDL mouse or touch coordinates, in window points) in
+    // output pixels, which differ on high-density screens.
+    ScreenPoint windowToOutput(ScreenPoint window) const;
+    ScreenPoint windowToReference(ScreenPoint window) const;
+
+    // --- the picture ---
+    // A copy of what has been drawn so far this frame (32-bit ARGB). Null if the
+    // pixels cannot be read (logged).
+    SurfacePtr capture() const;
+    // The picture as a PNG file; false (logged) if it cannot be written.
+    bool saveScreenshot(const std::filesystem::path& file) const;
+
+    // Draw calls issued since beginFrame (the benchmark reads it).
+    std::uint64_t drawCalls() const { return drawCalls_; }
+
+private:
+    Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target, bool ownsVideo);
+    void refreshOutputSize();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // headless only
+    bool ownsVideo_ = false;
+    Letterbox letterbox_{};
+    std::unique_ptr<SpriteTextureCache> spriteTextures_;
+    std::uint64_t drawCalls_ = 0;
+};
+
+// Writes a surface as PNG; false (logged) on failure.
+bool savePng(SDL_Surface* surface, const std::filesystem::path& file);
+
+}  // namespace platform::render

@@ -1,0 +1,37 @@
+#include "platform/render/sprite_library.h"
+
+#include "platform/core/log.h"
+
+#include <utility>
+
+namespace platform::render {
+
+bool isSafeRelativePath(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    const std::filesystem::path p{std::string(path)};
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const std::filesystem::path& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+SpriteLibrary::SpriteLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+
+SpriteRef SpriteLibrary::get(std::string_view relativePath) {
+    const std::string key(relativePath);
+    if (const auto found = sprites_.find(key); found != sprites_.end()) return found->second;
+
+    SpriteRef sprite;
+    if (!isSafeRelativePath(relativePath)) {
+        log::error("sprite path \"" + key + "\" is not a path inside the sprite folder");
+    } else {
+        sprite = Sprite::load(root_ / key);
+    }
+    sprites_.emplace(key, sprite);
+    return sprite;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,34 @@
+#pragma once
+// The game's sprites by path below the sprite folder (assets/sprites/), each file
+// read once. "characters/fox_run_0.svg" names assets/sprites/characters/fox_run_0.svg.
+// A path that does not name a readable SVG inside the folder yields nothing and
+// is logged once, so a missing picture is a gap on screen, never a crash.
+
+#include "platform/render/sprite.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform::render {
+
+class SpriteLibrary {
+public:
+    explicit SpriteLibrary(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    SpriteRef get(std::string_view relativePath);
+    std::size_t loadedCount() const { return sprites_.size(); }
+
+private:
+    std::filesystem::path root_;
+    // Failed paths are kept as empty refs, so they are reported only once.
+    std::unordered_map<std::string, SpriteRef> sprites_;
+};
+
+// A path as written in a data file is only accepted when it stays inside its
+// folder: relative, no "..", no root or drive. Shared with the animation library.
+bool isSafeRelativePath(std::string_view path);
+
+}  // namespace platform::render
