@@ -17,8 +17,9 @@
 //   500 and logs the message (which never holds a password, hash or token).
 //   Expected outcomes (a taken name, an unknown account) are return values.
 // - Every statement is prepared; names and texts are bound, never spliced into SQL.
-//   A text holding a NUL character is refused (a lookup finds nothing, a write
-//   throws Error) so that no backend can cut it short and match another name.
+//   A text that is not UTF-8 or holds a NUL character is refused alike by both
+//   backends (a lookup finds nothing, a write throws Error), so that no backend
+//   can cut it short and match another name.
 // - Names are stored and compared exactly as the game sends them (byte for byte,
 //   case-sensitive). Uniqueness of names is a database constraint; its violation
 //   is the one true "taken" answer (CreateResult::taken).

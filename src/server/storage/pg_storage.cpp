@@ -1,0 +1,509 @@
+// The PostgreSQL backend (see pg_storage.h).
+
+#include "server/storage/pg_storage.h"
+
+#include <algorithm>
+#include <ctime>
+#include <thread>
+
+#include "server/storage/connection_pool.h"
+#include "server/storage/migrations.h"
+#include "server/storage/pg_arrays.h"
+#include "server/storage/pg_connection.h"
+#include "server/storage/rank_tree.h"
+#include "server/storage/record_sql.h"
+#include "server/storage/storage_common.h"
+
+namespace server::storage {
+namespace {
+
+constexpr Dialect dialect = Dialect::postgresql;
+constexpr int recordFirstColumn = 4;  // after id, name, country, created_at
+constexpr std::string_view beginWrite = "BEGIN";
+constexpr std::string_view beginSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+// Serialises the migrations of server processes that start together.
+constexpr std::int64_t migrationLockId = 0x72756e6e6572;  // "runner"
+constexpr const char* newsKey = "news_version";
+
+struct Statements {
+    std::string insertAccount;
+    std::string importAccounts;
+    std::string selectAccount;
+    std::string updateAccount;
+    std::string rankBelow;
+
+    Statements() {
+        const std::string columns = recordColumns();
+        const int fields = static_cast<int>(fieldCount);
+        insertAccount = "INSERT INTO accounts (name, country, password_hash, created_at, " + columns + ") VALUES (" +
+                        parameterList(dialect, 1, 4 + fields) + ") ON CONFLICT (name) DO NOTHING RETURNING id";
+        importAccounts = "INSERT INTO accounts (name, country, password_hash, created_at, " + columns +
+                         ") SELECT * FROM unnest($1::text[], $2::text[], $3::text[], $4::bigint[]";
+        for (int i = 0; i < fields; ++i) {
+            importAccounts += ", " + parameter(dialect, 5 + i) + "::integer[]";
+        }
+        importAccounts += ") ON CONFLICT (name) DO NOTHING RETURNING id, distance, score";
+        selectAccount = "SELECT id, name, country, created_at, " + columns + " FROM accounts WHERE name = $1";
+        updateAccount = "UPDATE accounts SET " + recordAssignments(dialect, 1) + " WHERE id = " +
+                        parameter(dialect, fields + 1);
+        // One scan per level of the tree; unused levels bind level 0, which no row has.
+        rankBelow = "SELECT COALESCE(SUM(c), 0) FROM (";
+        for (int level = 0; level < rankLevels; ++level) {
+            const int p = 1 + 5 * level;
+            if (level > 0) {
+                rankBelow += " UNION ALL ";
+            }
+            rankBelow += "SELECT SUM(n) AS c FROM rank_counts WHERE level = " + parameter(dialect, p) +
+                         "::smallint AND hi BETWEEN " + parameter(dialect, p + 1) + "::bigint AND " +
+                         parameter(dialect, p + 2) + "::bigint AND lo BETWEEN " + parameter(dialect, p + 3) +
+                         "::bigint AND " + parameter(dialect, p + 4) + "::bigint";
+        }
+        rankBelow += ") AS levels";
+    }
+};
+
+const Statements& statements() {
+    static const Statements built;
+    return built;
+}
+
+class PgStorage final : public Storage {
+    // Runs a write transaction (declared first: its return type is deduced).
+    template <class Body>
+    auto write(Body&& body) {
+        auto connection = pool_.acquire();
+        return pgTransaction(*connection, beginWrite, [&] { return body(*connection); });
+    }
+
+public:
+    PgStorage(std::string address, const Options& options)
+        : pool_(options.connections != 0 ? options.connections : std::max(1U, std::thread::hardware_concurrency()),
+                [address] { return std::make_unique<PgConnection>(address); }) {
+        migrate(options);
+    }
+
+    std::string_view backend() const override { return "postgresql"; }
+
+    bool healthy() override {
+        try {
+            auto connection = pool_.acquire();
+            return connection->run("SELECT 1").integer(0, 0) == 1;
+        } catch (const Error&) {
+            return false;
+        }
+    }
+
+    std::string checkIntegrity() override {
+        auto connection = pool_.acquire();
+        return pgTransaction(*connection, beginSnapshot, [&] {
+            const PgResult accounts = connection->run("SELECT id, distance, score FROM accounts");
+            std::vector<RankedAccount> ranked;
+            ranked.reserve(static_cast<std::size_t>(accounts.rows()));
+            for (int row = 0; row < accounts.rows(); ++row) {
+                ranked.push_back({accounts.integer(row, 0), accounts.integer32(row, 1), accounts.integer32(row, 2)});
+            }
+            const PgResult tree = connection->run("SELECT level, hi, lo, n FROM rank_counts");
+            std::vector<std::pair<RankNode, std::int64_t>> rows;
+            for (int row = 0; row < tree.rows(); ++row) {
+                rows.push_back({RankNode{static_cast<int>(tree.integer(row, 0)), tree.integer(row, 1),
+                                         tree.integer(row, 2)},
+                                tree.integer(row, 3)});
+            }
+            return compareRankTree(ranked, rows);
+        });
+    }
+
+    CreateResult createAccount(const NewAccount& account) override {
+        requireNewAccount(account);
+        return write([&](PgConnection& connection) {
+            PgParams params;
+            params.add(account.name).add(account.country).add(account.passwordHash).add(account.createdAt);
+            for (std::int32_t value : account.record.values) {
+                params.add(std::int64_t{value});
+            }
+            const PgResult inserted = connection.run(statements().insertAccount, params);
+            if (inserted.rows() == 0) {
+                return CreateResult{CreateResult::Status::taken, 0};
+            }
+            const std::int64_t id = inserted.integer(0, 0);
+            RankDeltas deltas;
+            deltas.add(rankKey(account.record[Field::distance], account.record[Field::score], id), +1);
+            applyRank(connection, deltas);
+            return CreateResult{CreateResult::Status::created, id};
+        });
+    }
+
+    std::size_t importAccounts(std::span<const NewAccount> accounts) override {
+        for (const NewAccount& account : accounts) {
+            requireNewAccount(account);
+        }
+        if (accounts.empty()) {
+            return 0;
+        }
+        std::vector<PgArray> columns(4 + fieldCount);
+        for (const NewAccount& account : accounts) {
+            columns[0].add(std::string_view(account.name));
+            columns[1].add(std::string_view(account.country));
+            columns[2].add(std::string_view(account.passwordHash));
+            columns[3].add(account.createdAt);
+            for (std::size_t i = 0; i < fieldCount; ++i) {
+                columns[4 + i].add(std::int64_t{account.record.values[i]});
+            }
+        }
+        PgParams params;
+        for (const PgArray& column : columns) {
+            params.add(std::string_view(column.literal()));
+        }
+        return write([&](PgConnection& connection) {
+            const PgResult inserted = connection.run(statements().importAccounts, params);
+            RankDeltas deltas;
+            for (int row = 0; row < inserted.rows(); ++row) {
+                deltas.add(rankKey(inserted.integer32(row, 1), inserted.integer32(row, 2), inserted.integer(row, 0)),
+                           +1);
+            }
+            applyRank(connection, deltas);
+            return static_cast<std::size_t>(inserted.rows());
+        });
+    }
+
+    std::optional<Account> findAccount(std::string_view name) override {
+        if (unstorable(name)) {
+            return std::nullopt;
+        }
+        auto connection = pool_.acquire();
+        const PgResult found = connection->run(statements().selectAccount, PgParams().add(name));
+        if (found.rows() == 0) {
+            return std::nullopt;
+        }
+        Account account;
+        account.id = found.integer(0, 0);
+        account.name = found.text(0, 1);
+        account.country = found.text(0, 2);
+        account.createdAt = found.integer(0, 3);
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            account.record.values[i] = found.integer32(0, recordFirstColumn + static_cast<int>(i));
+        }
+        return account;
+    }
+
+    std::optional<Credentials> credentials(std::string_view name) override {
+        if (unstorable(name)) {
+            return std::nullopt;
+        }
+        auto connection = pool_.acquire();
+        const PgResult found =
+            connection->run("SELECT id, password_hash FROM accounts WHERE name = $1", PgParams().add(name));
+        if (found.rows() == 0) {
+            return std::nullopt;
+        }
+        return Credentials{found.integer(0, 0), found.text(0, 1)};
+    }
+
+    bool updateFields(std::string_view name, std::span<const FieldValue> values) override {
+        if (unstorable(name)) {
+            return false;
+        }
+        return write([&](PgConnection& connection) {
+            const PgResult old = connection.run(
+                "SELECT id, distance, score FROM accounts WHERE name = $1 FOR UPDATE", PgParams().add(name));
+            if (old.rows() == 0) {
+                return false;
+            }
+            const std::int64_t id = old.integer(0, 0);
+            const std::int32_t oldDistance = old.integer32(0, 1);
+            const std::int32_t oldScore = old.integer32(0, 2);
+            PgParams params;
+            for (const auto& [present, value] : fieldsToWrite(values)) {
+                if (present) {
+                    params.add(std::int64_t{value});
+                } else {
+                    params.addNull();
+                }
+            }
+            params.add(id);
+            connection.run(statements().updateAccount, params);
+            const auto [distance, score] = distanceAndScoreAfter(oldDistance, oldScore, values);
+            RankDeltas deltas;
+            deltas.move(rankKey(oldDistance, oldScore, id), rankKey(distance, score, id));
+            applyRank(connection, deltas);
+            return true;
+        });
+    }
+
+    bool deleteAccount(std::string_view name) override {
+        if (unstorable(name)) {
+            return false;
+        }
+        return write([&](PgConnection& connection) {
+            const PgResult old = connection.run(
+                "DELETE FROM accounts WHERE name = $1 RETURNING id, distance, score", PgParams().add(name));
+            if (old.rows() == 0) {
+                return false;
+            }
+            RankDeltas deltas;
+            deltas.add(rankKey(old.integer32(0, 1), old.integer32(0, 2), old.integer(0, 0)), -1);
+            applyRank(connection, deltas);
+            return true;
+        });
+    }
+
+    std::size_t accountCount() override {
+        auto connection = pool_.acquire();
+        return static_cast<std::size_t>(connection->run("SELECT COUNT(*) FROM accounts").integer(0, 0));
+    }
+
+    void createSession(std::int64_t accountId, std::string_view tokenHash, std::int64_t expiresAt,
+                       std::int64_t now) override {
+        requireStorableText(tokenHash, "session token hash");
+        write([&](PgConnection& connection) {
+            connection.run("DELETE FROM sessions WHERE expires_at <= $1", PgParams().add(now));
+            connection.run("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES ($1, $2, $3)",
+                           PgParams().add(tokenHash).add(accountId).add(expiresAt));
+        });
+    }
+
+    bool sessionValid(std::string_view name, std::string_view tokenHash, std::int64_t now) override {
+        if (unstorable(name) || unstorable(tokenHash)) {
+            return false;
+        }
+        auto connection = pool_.acquire();
+        return connection
+                   ->run("SELECT 1 FROM sessions JOIN accounts ON accounts.id = sessions.account_id "
+                         "WHERE sessions.token_hash = $1 AND accounts.name = $2 AND sessions.expires_at > $3",
+                         PgParams().add(tokenHash).add(name).add(now))
+                   .rows() > 0;
+    }
+
+    int noteFailedSignIn(std::string_view key, std::int64_t now, std::int64_t windowSeconds) override {
+        requireStorableText(key, "sign-in counter key");
+        return write([&](PgConnection& connection) {
+            connection.run("DELETE FROM sign_in_failures WHERE expires_at <= $1", PgParams().add(now));
+            const PgResult counted = connection.run(
+                "INSERT INTO sign_in_failures (key, count, expires_at) VALUES ($1, 1, $2) "
+                "ON CONFLICT (key) DO UPDATE SET count = sign_in_failures.count + 1 RETURNING count",
+                PgParams().add(key).add(now + windowSeconds));
+            return static_cast<int>(counted.integer(0, 0));
+        });
+    }
+
+    int failedSignIns(std::string_view key, std::int64_t now) override {
+        if (unstorable(key)) {
+            return 0;
+        }
+        auto connection = pool_.acquire();
+        const PgResult found = connection->run(
+            "SELECT count FROM sign_in_failures WHERE key = $1 AND expires_at > $2", PgParams().add(key).add(now));
+        return found.rows() > 0 ? static_cast<int>(found.integer(0, 0)) : 0;
+    }
+
+    void clearFailedSignIns(std::string_view key) override {
+        if (unstorable(key)) {
+            return;
+        }
+        auto connection = pool_.acquire();
+        connection->run("DELETE FROM sign_in_failures WHERE key = $1", PgParams().add(key));
+    }
+
+    std::vector<LeaderboardRow> leaderboard(std::size_t limit) override {
+        auto connection = pool_.acquire();
+        const PgResult found = connection->run(
+            "SELECT name, country, distance, score FROM accounts ORDER BY distance DESC, score DESC, id LIMIT $1",
+            PgParams().add(static_cast<std::int64_t>(limit)));
+        std::vector<LeaderboardRow> rows;
+        rows.reserve(static_cast<std::size_t>(found.rows()));
+        for (int row = 0; row < found.rows(); ++row) {
+            rows.push_back({found.text(row, 0), found.text(row, 1), found.integer32(row, 2), found.integer32(row, 3)});
+        }
+        return rows;
+    }
+
+    std::optional<std::int64_t> rank(std::string_view name) override {
+        if (unstorable(name)) {
+            return std::nullopt;
+        }
+        auto connection = pool_.acquire();
+        return pgTransaction(*connection, beginSnapshot, [&]() -> std::optional<std::int64_t> {
+            const PgResult account =
+                connection->run("SELECT id, distance, score FROM accounts WHERE name = $1", PgParams().add(name));
+            if (account.rows() == 0) {
+                return std::nullopt;
+            }
+            const RankKey key = rankKey(account.integer32(0, 1), account.integer32(0, 2), account.integer(0, 0));
+            const std::vector<RankRange> ranges = rankRangesBelow(key);
+            PgParams params;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(rankLevels); ++i) {
+                if (i < ranges.size()) {
+                    const RankRange& range = ranges[i];
+                    params.add(std::int64_t{range.level})
+                        .add(range.hiFirst)
+                        .add(range.hiLast)
+                        .add(range.loFirst)
+                        .add(range.loLast);
+                } else {
+                    params.add(std::int64_t{0}).add(std::int64_t{0}).add(std::int64_t{0}).add(std::int64_t{0}).add(
+                        std::int64_t{0});
+                }
+            }
+            return connection->run(statements().rankBelow, params).integer(0, 0) + 1;
+        });
+    }
+
+    std::optional<std::string> newsVersion() override {
+        auto connection = pool_.acquire();
+        const PgResult found =
+            connection->run("SELECT value FROM settings WHERE key = $1", PgParams().add(std::string_view(newsKey)));
+        if (found.rows() == 0) {
+            return std::nullopt;
+        }
+        return found.text(0, 0);
+    }
+
+    void setNewsVersion(std::optional<std::string_view> version) override {
+        if (version) {
+            requireStorableText(*version, "news version");
+        }
+        auto connection = pool_.acquire();
+        if (version) {
+            connection->run(
+                "INSERT INTO settings (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET value = "
+                "excluded.value",
+                PgParams().add(std::string_view(newsKey)).add(*version));
+        } else {
+            connection->run("DELETE FROM settings WHERE key = $1", PgParams().add(std::string_view(newsKey)));
+        }
+    }
+
+    void addSuggestion(const Suggestion& suggestion) override {
+        if (suggestion.name) {
+            requireStorableText(*suggestion.name, "suggestion name");
+        }
+        requireStorableText(suggestion.text, "suggestion");
+        PgParams params;
+        if (suggestion.name) {
+            params.add(std::string_view(*suggestion.name));
+        } else {
+            params.addNull();
+        }
+        params.add(std::string_view(suggestion.text)).add(suggestion.time);
+        auto connection = pool_.acquire();
+        connection->run("INSERT INTO suggestions (name, text, created_at) VALUES ($1, $2, $3)", params);
+    }
+
+    std::vector<Suggestion> suggestions() override {
+        auto connection = pool_.acquire();
+        const PgResult found = connection->run("SELECT name, text, created_at FROM suggestions ORDER BY id");
+        std::vector<Suggestion> out;
+        for (int row = 0; row < found.rows(); ++row) {
+            Suggestion suggestion;
+            if (!found.isNull(row, 0)) {
+                suggestion.name = found.text(row, 0);
+            }
+            suggestion.text = found.text(row, 1);
+            suggestion.time = found.integer(row, 2);
+            out.push_back(std::move(suggestion));
+        }
+        return out;
+    }
+
+private:
+
+    static void requireNewAccount(const NewAccount& account) {
+        requireStorableText(account.name, "name");
+        requireStorableText(account.country, "country");
+        requireStorableText(account.passwordHash, "password hash");
+    }
+
+    // Inside a write transaction: one upsert for every changed node, in ascending
+    // node order, then the removal of the nodes that fell to 0.
+    static void applyRank(PgConnection& connection, const RankDeltas& deltas) {
+        const auto changes = deltas.changes();
+        if (changes.empty()) {
+            return;
+        }
+        PgArray levels;
+        PgArray his;
+        PgArray los;
+        PgArray counts;
+        for (const auto& [node, delta] : changes) {
+            levels.add(std::int64_t{node.level});
+            his.add(node.hi);
+            los.add(node.lo);
+            counts.add(delta);
+        }
+        const PgResult updated = connection.run(
+            "INSERT INTO rank_counts (level, hi, lo, n) "
+            "SELECT * FROM unnest($1::smallint[], $2::bigint[], $3::bigint[], $4::bigint[]) "
+            "ON CONFLICT (level, hi, lo) DO UPDATE SET n = rank_counts.n + excluded.n RETURNING level, hi, lo, n",
+            PgParams()
+                .add(std::string_view(levels.literal()))
+                .add(std::string_view(his.literal()))
+                .add(std::string_view(los.literal()))
+                .add(std::string_view(counts.literal())));
+        PgArray emptyLevels;
+        PgArray emptyHis;
+        PgArray emptyLos;
+        for (int row = 0; row < updated.rows(); ++row) {
+            const std::int64_t count = updated.integer(row, 3);
+            if (count < 0) {
+                throw Error("rank tree out of step with the accounts (a count fell below 0)");
+            }
+            if (count == 0) {
+                emptyLevels.add(updated.integer(row, 0));
+                emptyHis.add(updated.integer(row, 1));
+                emptyLos.add(updated.integer(row, 2));
+            }
+        }
+        if (!emptyLevels.empty()) {
+            connection.run(
+                "DELETE FROM rank_counts WHERE n = 0 AND (level, hi, lo) IN "
+                "(SELECT * FROM unnest($1::smallint[], $2::bigint[], $3::bigint[]))",
+                PgParams()
+                    .add(std::string_view(emptyLevels.literal()))
+                    .add(std::string_view(emptyHis.literal()))
+                    .add(std::string_view(emptyLos.literal())));
+        }
+    }
+
+    void migrate(const Options& options) {
+        auto connection = pool_.acquire();
+        pgTransaction(*connection, beginWrite, [&] {
+            connection->run("SELECT pg_advisory_xact_lock($1)", PgParams().add(migrationLockId));
+            connection->run(
+                "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT "
+                "NULL)");
+            const std::int64_t current =
+                connection->run("SELECT COALESCE(MAX(version), 0) FROM schema_migrations").integer(0, 0);
+            if (current > latestSchemaVersion()) {
+                throw Error("the database's schema version " + std::to_string(current) +
+                            " is newer than this server's " + std::to_string(latestSchemaVersion()) +
+                            "; refusing to touch it");
+            }
+            for (const Migration& migration : migrations()) {
+                if (migration.version <= current) {
+                    continue;
+                }
+                for (std::string_view sql : migration.statements(dialect)) {
+                    connection->run(sql);
+                }
+                connection->run("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)",
+                                PgParams()
+                                    .add(std::int64_t{migration.version})
+                                    .add(static_cast<std::int64_t>(std::time(nullptr))));
+                if (options.log) {
+                    options.log("postgresql: applied schema migration " + std::to_string(migration.version) + " (" +
+                                std::string(migration.summary) + ")");
+                }
+            }
+        });
+    }
+
+    ConnectionPool<PgConnection> pool_;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> openPostgresStorage(const std::string& address, const Options& options) {
+    return std::make_unique<PgStorage>(address, options);
+}
+
+}  // namespace server::storage

@@ -1,0 +1,487 @@
+// The SQLite backend (see sqlite_storage.h).
+
+#include "server/storage/sqlite_storage.h"
+
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "server/storage/connection_pool.h"
+#include "server/storage/migrations.h"
+#include "server/storage/rank_tree.h"
+#include "server/storage/record_sql.h"
+#include "server/storage/sqlite_connection.h"
+#include "server/storage/storage_common.h"
+
+namespace server::storage {
+namespace {
+
+constexpr Dialect dialect = Dialect::sqlite;
+constexpr int recordFirstColumn = 4;  // after id, name, country, created_at
+
+struct Statements {
+    std::string insertAccount;
+    std::string selectAccount;
+    std::string updateAccount;
+    std::string leaderboard;
+
+    Statements() {
+        const std::string columns = recordColumns();
+        insertAccount = "INSERT INTO accounts (name, country, password_hash, created_at, " + columns +
+                        ") VALUES (" + parameterList(dialect, 1, 4 + static_cast<int>(fieldCount)) +
+                        ") ON CONFLICT (name) DO NOTHING RETURNING id";
+        selectAccount = "SELECT id, name, country, created_at, " + columns + " FROM accounts WHERE name = ?1";
+        updateAccount = "UPDATE accounts SET " + recordAssignments(dialect, 1) + " WHERE id = " +
+                        parameter(dialect, static_cast<int>(fieldCount) + 1);
+        leaderboard =
+            "SELECT name, country, distance, score FROM accounts ORDER BY distance DESC, score DESC, id LIMIT ?1";
+    }
+};
+
+const Statements& statements() {
+    static const Statements built;
+    return built;
+}
+
+constexpr const char* selectRankedByName = "SELECT id, distance, score FROM accounts WHERE name = ?1";
+constexpr const char* newsKey = "news_version";
+
+class SqliteStorage final : public Storage {
+    // Runs a write transaction (declared first: its return type is deduced).
+    template <class Body>
+    auto write(Body&& body) {
+        std::lock_guard lock(writeMutex_);
+        return sqliteTransaction(*writer_, true, std::forward<Body>(body));
+    }
+
+public:
+    SqliteStorage(const std::filesystem::path& file, const Options& options)
+        : writer_(std::make_unique<SqliteConnection>(file)),
+          readers_(options.connections != 0 ? options.connections : std::max(1U, std::thread::hardware_concurrency()),
+                   [file] { return std::make_unique<SqliteConnection>(file); }) {
+        migrate(options);
+    }
+
+    std::string_view backend() const override { return "sqlite"; }
+
+    bool healthy() override {
+        try {
+            auto reader = readers_.acquire();
+            auto st = reader->prepare("SELECT 1");
+            return st.step() && st.integer(0) == 1;
+        } catch (const Error&) {
+            return false;
+        }
+    }
+
+    std::string checkIntegrity() override {
+        std::string problems;
+        auto reader = readers_.acquire();
+        {
+            auto st = reader->prepare("PRAGMA integrity_check");
+            while (st.step()) {
+                const std::string line = st.text(0);
+                if (line != "ok") {
+                    problems += "sqlite: " + line + "; ";
+                }
+            }
+        }
+        std::vector<RankedAccount> accounts;
+        std::vector<std::pair<RankNode, std::int64_t>> rows;
+        sqliteTransaction(*reader, false, [&] {
+            auto st = reader->prepare("SELECT id, distance, score FROM accounts");
+            while (st.step()) {
+                accounts.push_back({st.integer(0), st.integer32(1), st.integer32(2)});
+            }
+            auto tree = reader->prepare("SELECT level, hi, lo, n FROM rank_counts");
+            while (tree.step()) {
+                rows.push_back({RankNode{static_cast<int>(tree.integer(0)), tree.integer(1), tree.integer(2)},
+                                tree.integer(3)});
+            }
+        });
+        return problems + compareRankTree(accounts, rows);
+    }
+
+    CreateResult createAccount(const NewAccount& account) override {
+        requireNewAccount(account);
+        return write([&] {
+            RankDeltas deltas;
+            const CreateResult result = insertAccount(account, deltas);
+            applyRank(deltas);
+            return result;
+        });
+    }
+
+    std::size_t importAccounts(std::span<const NewAccount> accounts) override {
+        for (const NewAccount& account : accounts) {
+            requireNewAccount(account);
+        }
+        return write([&] {
+            RankDeltas deltas;
+            std::size_t created = 0;
+            for (const NewAccount& account : accounts) {
+                if (insertAccount(account, deltas).status == CreateResult::Status::created) {
+                    ++created;
+                }
+            }
+            applyRank(deltas);
+            return created;
+        });
+    }
+
+    std::optional<Account> findAccount(std::string_view name) override {
+        if (unstorable(name)) {
+            return std::nullopt;
+        }
+        auto reader = readers_.acquire();
+        auto st = reader->prepare(statements().selectAccount);
+        st.bind(1, name);
+        if (!st.step()) {
+            return std::nullopt;
+        }
+        Account account;
+        account.id = st.integer(0);
+        account.name = st.text(1);
+        account.country = st.text(2);
+        account.createdAt = st.integer(3);
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            account.record.values[i] = st.integer32(recordFirstColumn + static_cast<int>(i));
+        }
+        return account;
+    }
+
+    std::optional<Credentials> credentials(std::string_view name) override {
+        if (unstorable(name)) {
+            return std::nullopt;
+        }
+        auto reader = readers_.acquire();
+        auto st = reader->prepare("SELECT id, password_hash FROM accounts WHERE name = ?1");
+        st.bind(1, name);
+        if (!st.step()) {
+            return std::nullopt;
+        }
+        return Credentials{st.integer(0), st.text(1)};
+    }
+
+    bool updateFields(std::string_view name, std::span<const FieldValue> values) override {
+        if (unstorable(name)) {
+            return false;
+        }
+        return write([&] {
+            const std::optional<RankedAccount> old = rankedByName(*writer_, name);
+            if (!old) {
+                return false;
+            }
+            {
+                auto st = writer_->prepare(statements().updateAccount);
+                const auto fields = fieldsToWrite(values);
+                for (std::size_t i = 0; i < fieldCount; ++i) {
+                    const int index = static_cast<int>(i) + 1;
+                    if (fields[i].first) {
+                        st.bind(index, std::int64_t{fields[i].second});
+                    } else {
+                        st.bindNull(index);
+                    }
+                }
+                st.bind(static_cast<int>(fieldCount) + 1, old->id);
+                st.run();
+            }
+            const auto [distance, score] = distanceAndScoreAfter(old->distance, old->score, values);
+            RankDeltas deltas;
+            deltas.move(rankKey(old->distance, old->score, old->id), rankKey(distance, score, old->id));
+            applyRank(deltas);
+            return true;
+        });
+    }
+
+    bool deleteAccount(std::string_view name) override {
+        if (unstorable(name)) {
+            return false;
+        }
+        return write([&] {
+            const std::optional<RankedAccount> old = rankedByName(*writer_, name);
+            if (!old) {
+                return false;
+            }
+            writer_->prepare("DELETE FROM sessions WHERE account_id = ?1").bind(1, old->id).run();
+            writer_->prepare("DELETE FROM accounts WHERE id = ?1").bind(1, old->id).run();
+            RankDeltas deltas;
+            deltas.add(rankKey(old->distance, old->score, old->id), -1);
+            applyRank(deltas);
+            return true;
+        });
+    }
+
+    std::size_t accountCount() override {
+        auto reader = readers_.acquire();
+        auto st = reader->prepare("SELECT COUNT(*) FROM accounts");
+        st.step();
+        return static_cast<std::size_t>(st.integer(0));
+    }
+
+    void createSession(std::int64_t accountId, std::string_view tokenHash, std::int64_t expiresAt,
+                       std::int64_t now) override {
+        requireStorableText(tokenHash, "session token hash");
+        write([&] {
+            writer_->prepare("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, now).run();
+            writer_->prepare("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES (?1, ?2, ?3)")
+                .bind(1, tokenHash)
+                .bind(2, accountId)
+                .bind(3, expiresAt)
+                .run();
+        });
+    }
+
+    bool sessionValid(std::string_view name, std::string_view tokenHash, std::int64_t now) override {
+        if (unstorable(name) || unstorable(tokenHash)) {
+            return false;
+        }
+        auto reader = readers_.acquire();
+        auto st = reader->prepare(
+            "SELECT 1 FROM sessions JOIN accounts ON accounts.id = sessions.account_id "
+            "WHERE sessions.token_hash = ?1 AND accounts.name = ?2 AND sessions.expires_at > ?3");
+        st.bind(1, tokenHash).bind(2, name).bind(3, now);
+        return st.step();
+    }
+
+    int noteFailedSignIn(std::string_view key, std::int64_t now, std::int64_t windowSeconds) override {
+        requireStorableText(key, "sign-in counter key");
+        return write([&] {
+            writer_->prepare("DELETE FROM sign_in_failures WHERE expires_at <= ?1").bind(1, now).run();
+            auto st = writer_->prepare(
+                "INSERT INTO sign_in_failures (key, count, expires_at) VALUES (?1, 1, ?2) "
+                "ON CONFLICT (key) DO UPDATE SET count = count + 1 RETURNING count");
+            st.bind(1, key).bind(2, now + windowSeconds);
+            st.step();
+            const int count = static_cast<int>(st.integer(0));
+            st.run();
+            return count;
+        });
+    }
+
+    int failedSignIns(std::string_view key, std::int64_t now) override {
+        if (unstorable(key)) {
+            return 0;
+        }
+        auto reader = readers_.acquire();
+        auto st = reader->prepare("SELECT count FROM sign_in_failures WHERE key = ?1 AND expires_at > ?2");
+        st.bind(1, key).bind(2, now);
+        return st.step() ? static_cast<int>(st.integer(0)) : 0;
+    }
+
+    void clearFailedSignIns(std::string_view key) override {
+        if (unstorable(key)) {
+            return;
+        }
+        write([&] { writer_->prepare("DELETE FROM sign_in_failures WHERE key = ?1").bind(1, key).run(); });
+    }
+
+    std::vector<LeaderboardRow> leaderboard(std::size_t limit) override {
+        auto reader = readers_.acquire();
+        auto st = reader->prepare(statements().leaderboard);
+        st.bind(1, static_cast<std::int64_t>(limit));
+        std::vector<LeaderboardRow> rows;
+        while (st.step()) {
+            rows.push_back({st.text(0), st.text(1), st.integer32(2), st.integer32(3)});
+        }
+        return rows;
+    }
+
+    std::optional<std::int64_t> rank(std::string_view name) override {
+        if (unstorable(name)) {
+            return std::nullopt;
+        }
+        auto reader = readers_.acquire();
+        // One read transaction: the account and the counts come from the same snapshot.
+        return sqliteTransaction(*reader, false, [&]() -> std::optional<std::int64_t> {
+            const std::optional<RankedAccount> account = rankedByName(*reader, name);
+            if (!account) {
+                return std::nullopt;
+            }
+            std::int64_t ahead = 0;
+            for (const RankRange& range : rankRangesBelow(rankKey(account->distance, account->score, account->id))) {
+                auto st = reader->prepare(
+                    "SELECT COALESCE(SUM(n), 0) FROM rank_counts "
+                    "WHERE level = ?1 AND hi BETWEEN ?2 AND ?3 AND lo BETWEEN ?4 AND ?5");
+                st.bind(1, std::int64_t{range.level})
+                    .bind(2, range.hiFirst)
+                    .bind(3, range.hiLast)
+                    .bind(4, range.loFirst)
+                    .bind(5, range.loLast);
+                st.step();
+                ahead += st.integer(0);
+            }
+            return ahead + 1;
+        });
+    }
+
+    std::optional<std::string> newsVersion() override {
+        auto reader = readers_.acquire();
+        auto st = reader->prepare("SELECT value FROM settings WHERE key = ?1");
+        st.bind(1, std::string_view(newsKey));
+        if (!st.step()) {
+            return std::nullopt;
+        }
+        return st.text(0);
+    }
+
+    void setNewsVersion(std::optional<std::string_view> version) override {
+        if (version) {
+            requireStorableText(*version, "news version");
+        }
+        write([&] {
+            if (version) {
+                writer_
+                    ->prepare(
+                        "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                        "ON CONFLICT (key) DO UPDATE SET value = excluded.value")
+                    .bind(1, std::string_view(newsKey))
+                    .bind(2, *version)
+                    .run();
+            } else {
+                writer_->prepare("DELETE FROM settings WHERE key = ?1").bind(1, std::string_view(newsKey)).run();
+            }
+        });
+    }
+
+    void addSuggestion(const Suggestion& suggestion) override {
+        if (suggestion.name) {
+            requireStorableText(*suggestion.name, "suggestion name");
+        }
+        requireStorableText(suggestion.text, "suggestion");
+        write([&] {
+            auto st = writer_->prepare("INSERT INTO suggestions (name, text, created_at) VALUES (?1, ?2, ?3)");
+            if (suggestion.name) {
+                st.bind(1, std::string_view(*suggestion.name));
+            } else {
+                st.bindNull(1);
+            }
+            st.bind(2, std::string_view(suggestion.text)).bind(3, suggestion.time).run();
+        });
+    }
+
+    std::vector<Suggestion> suggestions() override {
+        auto reader = readers_.acquire();
+        auto st = reader->prepare("SELECT name, text, created_at FROM suggestions ORDER BY id");
+        std::vector<Suggestion> out;
+        while (st.step()) {
+            Suggestion suggestion;
+            if (!st.isNull(0)) {
+                suggestion.name = st.text(0);
+            }
+            suggestion.text = st.text(1);
+            suggestion.time = st.integer(2);
+            out.push_back(std::move(suggestion));
+        }
+        return out;
+    }
+
+private:
+
+    static void requireNewAccount(const NewAccount& account) {
+        requireStorableText(account.name, "name");
+        requireStorableText(account.country, "country");
+        requireStorableText(account.passwordHash, "password hash");
+    }
+
+    // Inside the write transaction.
+    CreateResult insertAccount(const NewAccount& account, RankDeltas& deltas) {
+        auto st = writer_->prepare(statements().insertAccount);
+        st.bind(1, std::string_view(account.name))
+            .bind(2, std::string_view(account.country))
+            .bind(3, std::string_view(account.passwordHash))
+            .bind(4, account.createdAt);
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            st.bind(5 + static_cast<int>(i), std::int64_t{account.record.values[i]});
+        }
+        if (!st.step()) {
+            return CreateResult{CreateResult::Status::taken, 0};
+        }
+        const std::int64_t id = st.integer(0);
+        st.run();
+        deltas.add(rankKey(account.record[Field::distance], account.record[Field::score], id), +1);
+        return CreateResult{CreateResult::Status::created, id};
+    }
+
+    static std::optional<RankedAccount> rankedByName(SqliteConnection& connection, std::string_view name) {
+        auto st = connection.prepare(selectRankedByName);
+        st.bind(1, name);
+        if (!st.step()) {
+            return std::nullopt;
+        }
+        return RankedAccount{st.integer(0), st.integer32(1), st.integer32(2)};
+    }
+
+    // Inside the write transaction.
+    void applyRank(const RankDeltas& deltas) {
+        for (const auto& [node, delta] : deltas.changes()) {
+            std::int64_t count = 0;
+            {
+                auto st = writer_->prepare(
+                    "INSERT INTO rank_counts (level, hi, lo, n) VALUES (?1, ?2, ?3, ?4) "
+                    "ON CONFLICT (level, hi, lo) DO UPDATE SET n = n + excluded.n RETURNING n");
+                st.bind(1, std::int64_t{node.level}).bind(2, node.hi).bind(3, node.lo).bind(4, delta);
+                st.step();
+                count = st.integer(0);
+                st.run();
+            }
+            if (count < 0) {
+                throw Error("rank tree out of step with the accounts (a count fell below 0)");
+            }
+            if (count == 0) {
+                writer_->prepare("DELETE FROM rank_counts WHERE level = ?1 AND hi = ?2 AND lo = ?3")
+                    .bind(1, std::int64_t{node.level})
+                    .bind(2, node.hi)
+                    .bind(3, node.lo)
+                    .run();
+            }
+        }
+    }
+
+    void migrate(const Options& options) {
+        write([&] {
+            writer_->execute(
+                "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)");
+            std::int64_t current = 0;
+            {
+                auto st = writer_->prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+                st.step();
+                current = st.integer(0);
+            }
+            if (current > latestSchemaVersion()) {
+                throw Error("the database's schema version " + std::to_string(current) +
+                            " is newer than this server's " + std::to_string(latestSchemaVersion()) +
+                            "; refusing to touch it");
+            }
+            for (const Migration& migration : migrations()) {
+                if (migration.version <= current) {
+                    continue;
+                }
+                for (std::string_view sql : migration.statements(dialect)) {
+                    writer_->execute(sql);
+                }
+                writer_->prepare("INSERT INTO schema_migrations (version, applied_at) VALUES (?1, ?2)")
+                    .bind(1, std::int64_t{migration.version})
+                    .bind(2, static_cast<std::int64_t>(std::time(nullptr)))
+                    .run();
+                if (options.log) {
+                    options.log("sqlite: applied schema migration " + std::to_string(migration.version) + " (" +
+                                std::string(migration.summary) + ")");
+                }
+            }
+        });
+    }
+
+    std::mutex writeMutex_;
+    std::unique_ptr<SqliteConnection> writer_;
+    ConnectionPool<SqliteConnection> readers_;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> openSqliteStorage(const std::filesystem::path& file, const Options& options) {
+    return std::make_unique<SqliteStorage>(file, options);
+}
+
+}  // namespace server::storage

@@ -1,0 +1,107 @@
+// Every rank the storage gives, after random creations, write-backs (better and
+// worse), shop writes and deletions, against a brute-force sort of the same
+// accounts.
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <random>
+#include <tuple>
+
+#include "storage_test_support.h"
+
+namespace {
+
+using namespace storage_test;
+
+struct Shadow {
+    std::int64_t id = 0;
+    std::int32_t distance = 0;
+    std::int32_t score = 0;
+};
+
+class RankRandomTest : public BackendTest {
+protected:
+    // Brute force: 1 + the accounts ahead in leaderboard order.
+    static std::int64_t bruteRank(const std::map<std::string, Shadow>& all, const Shadow& me) {
+        std::int64_t ahead = 0;
+        for (const auto& [name, other] : all) {
+            const bool before = other.distance != me.distance ? other.distance > me.distance
+                                : other.score != me.score     ? other.score > me.score
+                                                              : other.id < me.id;
+            ahead += before ? 1 : 0;
+        }
+        return ahead + 1;
+    }
+
+    void checkEveryRank(const std::map<std::string, Shadow>& all, int round) {
+        for (const auto& [name, me] : all) {
+            ASSERT_EQ(storage->rank(name), bruteRank(all, me)) << name << " in round " << round;
+        }
+        std::vector<std::pair<std::string, Shadow>> sorted(all.begin(), all.end());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            return std::tie(b.second.distance, b.second.score, a.second.id) <
+                   std::tie(a.second.distance, a.second.score, b.second.id);
+        });
+        const std::vector<LeaderboardRow> rows = storage->leaderboard(100);
+        ASSERT_EQ(rows.size(), std::min<std::size_t>(100, sorted.size()));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].name, sorted[i].first) << "place " << i + 1 << " in round " << round;
+        }
+    }
+};
+
+TEST_P(RankRandomTest, EveryRankMatchesABruteForceSort) {
+    std::mt19937 random(7);
+    std::map<std::string, Shadow> all;
+    int nextName = 0;
+    // Small value ranges make ties common, the hard case of the rank; now and
+    // then a value from the whole 32-bit range reaches the upper tree levels.
+    std::uniform_int_distribution<std::int32_t> small(0, 12);
+    std::uniform_int_distribution<std::int32_t> wide(std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max());
+    std::uniform_int_distribution<int> pick(0, 7);
+    auto value = [&](std::mt19937& r) { return pick(r) == 0 ? wide(r) : small(r); };
+    std::uniform_int_distribution<int> action(0, 9);
+
+    for (int round = 0; round < 8; ++round) {
+        for (int step = 0; step < 60; ++step) {
+            const int what = all.size() < 5 ? 0 : action(random);
+            if (what <= 3) {
+                const std::string name = "P" + std::to_string(nextName++);
+                const std::int32_t distance = value(random);
+                const std::int32_t score = value(random);
+                const std::int64_t id = create(*storage, name, distance, score);
+                all[name] = {id, distance, score};
+                continue;
+            }
+            auto it = all.begin();
+            std::advance(it, std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(random));
+            if (what <= 6) {  // full write-back: better or worse
+                const std::int32_t distance = value(random);
+                const std::int32_t score = value(random);
+                std::vector<FieldValue> values;
+                for (Field field : allFields()) {
+                    values.push_back({field, field == Field::distance ? distance : field == Field::score ? score : 1});
+                }
+                ASSERT_TRUE(storage->updateFields(it->first, values));
+                it->second.distance = distance;
+                it->second.score = score;
+            } else if (what <= 7) {  // shop write: points only
+                const std::int32_t score = value(random);
+                ASSERT_TRUE(storage->updateFields(it->first, std::vector<FieldValue>{{Field::score, score},
+                                                                                     {Field::jewel, 70}}));
+                it->second.score = score;
+            } else {
+                ASSERT_TRUE(storage->deleteAccount(it->first));
+                all.erase(it);
+            }
+        }
+        checkEveryRank(all, round);
+    }
+    EXPECT_EQ(storage->checkIntegrity(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RankRandomTest, ::testing::ValuesIn(backends));
+
+}  // namespace
