@@ -259,7 +259,7 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsEveryRequest) {
 TEST_F(HttpClientTest, ManyRequestsInFlightAllAnswer) {
     HttpClient client;
     int answered = 0;
-    constexpr int count = 24;
+    constexpr int count = 8;  // within the test server's smallest thread pool
     for (int i = 0; i < count; ++i) {
         client.send(get(server.url("ok")), [&](const HttpResponse& r) { answered += r.body == "hello" ? 1 : 0; });
     }
