@@ -276,7 +276,9 @@ void Scene::runUpdate() {
 
 void Scene::collectDueDestroys(double gameClock) {
     if (delayedDestroys_.empty()) return;
-    constexpr double tolerance = 1e-9;  // the clock is a sum of frame times
+    // The clock is a sum of frame times and delays often come as floats (0.1f is
+    // 0.1000000015): a microsecond of slack keeps "due now" from slipping a frame.
+    constexpr double tolerance = 1e-6;
     std::vector<Ref<GameObject>> waiting;
     for (const Ref<GameObject>& ref : delayedDestroys_) {
         GameObject* object = ref.get();

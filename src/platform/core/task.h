@@ -117,7 +117,7 @@ struct NextFrame {
 
 struct WaitUntil {
     std::function<bool()> condition;
-    bool await_ready() const { return !condition || condition(); }
+    bool await_ready() const noexcept { return false; }  // at least until the next frame
     void await_suspend(Task::Handle task) { detail::parkUntil(task, std::move(condition), true); }
     void await_resume() const noexcept {}
 };

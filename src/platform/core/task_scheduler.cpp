@@ -238,8 +238,9 @@ std::size_t TaskScheduler::count() const {
 }
 
 bool TaskScheduler::ready(const detail::TaskEntry& entry) const {
-    // A tolerance for clocks that are sums of frame times.
-    constexpr double tolerance = 1e-9;
+    // Clocks are sums of frame times and waits often come as floats (0.2f is
+    // 0.2000000030): a microsecond of slack keeps "due now" from slipping a frame.
+    constexpr double tolerance = 1e-6;
     switch (entry.wake) {
         case detail::TaskEntry::Wake::none: return true;
         case detail::TaskEntry::Wake::gameTime: return time_.timeAsDouble() + tolerance >= entry.at;

@@ -43,7 +43,8 @@ int Time::takeFixedSteps() {
         accumulator_ -= fixedDeltaTime_;
         ++steps;
     }
-    if (accumulator_ >= fixedDeltaTime_) accumulator_ = std::fmod(accumulator_, fixedDeltaTime_);
+    // At the clamp the backlog is dropped whole: a slow frame is not paid back later.
+    if (steps == maxFixedStepsPerFrame && accumulator_ + tolerance >= fixedDeltaTime_) accumulator_ = 0.0;
     if (accumulator_ < 0.0) accumulator_ = 0.0;
     return steps;
 }
