@@ -1,0 +1,95 @@
+#include "server/admin/command_line.h"
+
+#include <charconv>
+
+namespace server::admin {
+namespace {
+
+template <typename Number>
+bool parseNumber(const std::string& text, Number& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+ParseResult failure(std::string error) { return ParseResult{std::nullopt, std::move(error)}; }
+
+}  // namespace
+
+const char* usageText() {
+    return "usage:\n"
+           "  runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]\n"
+           "                [--trust-proxy] [--leaderboard-cache-ms N]\n"
+           "  runner-server news set VERSION | news clear | news show     [--db ADDRESS]\n"
+           "  runner-server suggestions list                              [--db ADDRESS]\n"
+           "  runner-server account delete NAME | account export NAME     [--db ADDRESS]\n"
+           "  runner-server check                                         [--db ADDRESS]\n"
+           "ADDRESS: sqlite:PATH (default sqlite:runner-server.sqlite) or postgresql://...\n"
+           "--listen defaults to 127.0.0.1:8765 (loopback only).\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= arguments.size()) return false;
+            out = arguments[++i];
+            return true;
+        };
+        std::string text;
+        if (a == "--help" || a == "-h") {
+            line.command = Command::help;
+            return ParseResult{line, {}};
+        } else if (a == "--listen") {
+            if (!value(text)) return failure("--listen needs ADDR:PORT");
+            const auto address = http::parseListenAddress(text);
+            if (!address) return failure("--listen: \"" + text + "\" is not ADDR:PORT (IPv6 in brackets)");
+            line.listen = *address;
+        } else if (a == "--db") {
+            if (!value(line.database)) return failure("--db needs an address");
+        } else if (a == "--threads") {
+            if (!value(text) || !parseNumber(text, line.threads) || line.threads > 1024) {
+                return failure("--threads needs a number from 0 to 1024");
+            }
+        } else if (a == "--trust-proxy") {
+            line.trustProxy = true;
+        } else if (a == "--leaderboard-cache-ms") {
+            std::int64_t ms = 0;
+            if (!value(text) || !parseNumber(text, ms) || ms < 0) {
+                return failure("--leaderboard-cache-ms needs a number of milliseconds");
+            }
+            line.leaderboardCacheMs = ms;
+        } else if (a.starts_with("--")) {
+            return failure("unknown option " + a);
+        } else {
+            words.push_back(a);
+        }
+    }
+    auto expect = [&](std::size_t count) { return words.size() == count; };
+    if (words.empty() || (words[0] == "serve" && expect(1))) {
+        line.command = Command::serve;
+    } else if (words[0] == "news" && expect(3) && words[1] == "set") {
+        line.command = Command::newsSet;
+        line.argument = words[2];
+    } else if (words[0] == "news" && expect(2) && words[1] == "clear") {
+        line.command = Command::newsClear;
+    } else if (words[0] == "news" && expect(2) && words[1] == "show") {
+        line.command = Command::newsShow;
+    } else if (words[0] == "suggestions" && expect(2) && words[1] == "list") {
+        line.command = Command::suggestionsList;
+    } else if (words[0] == "account" && expect(3) && words[1] == "delete") {
+        line.command = Command::accountDelete;
+        line.argument = words[2];
+    } else if (words[0] == "account" && expect(3) && words[1] == "export") {
+        line.command = Command::accountExport;
+        line.argument = words[2];
+    } else if (words[0] == "check" && expect(1)) {
+        line.command = Command::check;
+    } else {
+        return failure("unknown command");
+    }
+    return ParseResult{line, {}};
+}
+
+}  // namespace server::admin

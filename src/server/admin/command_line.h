@@ -1,0 +1,42 @@
+#pragma once
+// runner-server's command line:
+//
+//   runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]
+//                 [--trust-proxy] [--leaderboard-cache-ms N]
+//   runner-server news set VERSION | news clear | news show   [--db ADDRESS]
+//   runner-server suggestions list                            [--db ADDRESS]
+//   runner-server account delete NAME | account export NAME   [--db ADDRESS]
+//   runner-server check                                       [--db ADDRESS]
+//
+// ADDRESS is "sqlite:PATH" or a PostgreSQL address ("postgresql://...").
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/http/listen_address.h"
+
+namespace server::admin {
+
+enum class Command { serve, newsSet, newsClear, newsShow, suggestionsList, accountDelete, accountExport, check, help };
+
+struct CommandLine {
+    Command command = Command::serve;
+    std::string argument;  // the version or the account name
+    http::ListenAddress listen{"127.0.0.1", 8765};
+    std::string database = "sqlite:runner-server.sqlite";
+    unsigned threads = 0;
+    bool trustProxy = false;
+    std::optional<std::int64_t> leaderboardCacheMs;
+};
+
+struct ParseResult {
+    std::optional<CommandLine> commandLine;
+    std::string error;  // when commandLine is empty
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+const char* usageText();
+
+}  // namespace server::admin

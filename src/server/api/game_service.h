@@ -1,0 +1,88 @@
+#pragma once
+// The game's endpoints on top of the storage: sign-in and record download,
+// write-backs, creation and name check, leaderboard, rank, news, suggestions
+// and /healthz. See docs/PROTOCOL.md for each endpoint as built.
+//
+// Network threads run every route that only touches the database; the two that
+// hash a password (sign-in, creation) go to a small pool of hashing threads and
+// answer from there.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "protocol/form.h"
+#include "server/api/service_config.h"
+#include "server/auth/password_hasher.h"
+#include "server/auth/sign_in_limits.h"
+#include "server/auth/work_pool.h"
+#include "server/http/http_types.h"
+#include "server/storage/storage.h"
+
+namespace server::api {
+
+class GameService : public http::Handler {
+public:
+    GameService(storage::Storage& storage, ServiceConfig config);
+    ~GameService() override;
+    GameService(const GameService&) = delete;
+    GameService& operator=(const GameService&) = delete;
+
+    void handle(const http::Request& request, http::Reply reply) override;
+
+    // Finishes the hashing jobs under way and refuses new ones. Call after the
+    // HTTP server stopped taking requests.
+    void stop();
+
+private:
+    // One request on its way through a route.
+    struct Call {
+        const http::Request& request;
+        protocol::Form form;
+        http::Reply reply;
+        std::int64_t now = 0;
+    };
+
+    void route(Call& call);
+    // Runs `job` on a hashing thread; its RequestError or storage failure
+    // becomes the reply. 503 at once when the queue is full.
+    void inBackground(Call& call, std::function<http::Response()> job);
+
+    // record_routes.cpp
+    void recordRequest(Call& call);
+    void signIn(Call& call);
+    void download(Call& call);
+    void writeBack(Call& call);
+    void shopWrite(Call& call);
+    std::string authorisedName(const Call& call);
+    // account_routes.cpp
+    void create(Call& call);
+    void nameCheck(Call& call);
+    std::string startSession(std::int64_t accountId, std::int64_t now);
+    // board_routes.cpp
+    void leaderboard(Call& call);
+    void rank(Call& call);
+    void news(Call& call);
+    void suggestion(Call& call);
+    void health(Call& call);
+
+    storage::Storage& storage_;
+    ServiceConfig config_;
+    auth::PasswordHasher hasher_;
+    auth::SignInLimits limits_;
+    auth::WorkPool pool_;
+
+    struct LeaderboardCache {
+        std::mutex mutex;
+        std::string text;
+        std::chrono::steady_clock::time_point builtAt;
+        bool valid = false;
+    } leaderboardCache_;
+};
+
+// Refusals and failures as responses; the reason goes to the log as well.
+http::Response refusal(const http::Request& request, int status, const std::string& reason);
+
+}  // namespace server::api
