@@ -59,6 +59,8 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     // Starts a request; `onDone` runs later, inside poll(), exactly once unless cancelled.
+    // A callback may send and cancel requests and may destroy the client; a poll()
+    // from inside a callback does nothing.
     RequestId send(HttpRequest request, Callback onDone);
     // Drops a request; its callback never runs.
     void cancel(RequestId id);
