@@ -20,6 +20,9 @@ constexpr int schemaVersion = 1;
 // flush never waits long, it simply tries again next frame.
 constexpr int openBusyTimeoutMs = 500;
 constexpr int flushBusyTimeoutMs = 20;
+// Pages of journal (4 KiB each) before SQLite checkpoints by itself, in the
+// middle of whatever frame that is: 16 MiB, hours of play between scene loads.
+constexpr int autoCheckpointPages = 4096;
 
 constexpr std::string_view createSchema =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
@@ -195,6 +198,7 @@ PrefsFile::Opened PrefsFile::open(const std::filesystem::path& path, PrefsTable&
         const int syncRc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, &message);
         sqlite3_free(message);
         if (syncRc != SQLITE_OK) check = fail(db, syncRc, "cannot set the sync mode");
+        sqlite3_wal_autocheckpoint(db, autoCheckpointPages);
     }
     if (check.status == Status::ok) check = loadRows(db, table);
     std::string error;
@@ -230,6 +234,14 @@ bool PrefsFile::prepareStatements(std::string& error) {
         }
     }
     return true;
+}
+
+void PrefsFile::checkpoint() {
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Busy only means another connection is reading; the next call catches up.
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+        log::warning("store: checkpoint failed: " + describe(db_, rc));
+    }
 }
 
 bool PrefsFile::write(const PrefsChanges& changes, std::string& error) {

@@ -11,6 +11,12 @@
 // reached the disk), and even then the file is consistent. Syncing on every
 // commit (synchronous=FULL) would cost an fsync per frame, far more than a frame
 // can spend, to guard against power loss only.
+//
+// Checkpoints (folding the journal into the file) sync the disk and take tens of
+// milliseconds: a visible stutter if one happened in the middle of a run. SQLite
+// would run one every thousand pages of journal; here the game asks for them at
+// scene loads and when it goes to the background, and SQLite's own only comes
+// at a much larger journal, as a bound for a session that never loads a scene.
 
 #include "platform/store/prefs_table.h"
 
@@ -50,6 +56,10 @@ public:
     // Writes the changes in one transaction. On failure the transaction is rolled
     // back, `error` says why and the file holds what the last good flush wrote.
     bool write(const PrefsChanges& changes, std::string& error);
+
+    // Copies the journal's pages into the file (syncing both), so that the next
+    // flush starts the journal over. Slow; never needed for safety.
+    void checkpoint();
 
 private:
     explicit PrefsFile(sqlite3* db);

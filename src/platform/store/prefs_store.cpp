@@ -56,6 +56,11 @@ public:
         return true;
     }
 
+    void checkpoint() override {
+        flush();
+        if (file_) file_->checkpoint();
+    }
+
     bool hasPendingChanges() const override { return !table_.pending().empty(); }
     bool isPersistent() const override { return file_ != nullptr; }
 

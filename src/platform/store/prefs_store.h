@@ -38,6 +38,12 @@ public:
     // Writes the keys changed since the last flush in one transaction.
     // Returns false (and logs) when the write failed; the changes stay pending.
     virtual bool flush() = 0;
+    // Flushes, then folds the journal into the store file. This syncs the disk
+    // and may take tens of milliseconds, so the game calls it where a slow
+    // frame goes unnoticed: a scene load, the app going to the background, quit.
+    // Between calls the journal grows with every flush (and is folded in by
+    // itself only once it gets large).
+    virtual void checkpoint() = 0;
     // Some change has not reached the disk yet.
     virtual bool hasPendingChanges() const = 0;
     // False for a store in memory only (inMemory(), or no usable file).

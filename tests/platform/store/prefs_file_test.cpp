@@ -103,4 +103,25 @@ TEST_F(PrefsFileTest, RunsInWalModeSoAKilledWriterLeavesTheFileIntact) {
     EXPECT_EQ(raw.scalar("PRAGMA journal_mode"), "wal");
 }
 
+TEST_F(PrefsFileTest, ACheckpointFoldsTheJournalIntoTheFile) {
+    auto store = PrefsStore::open(file);
+    for (int frame = 1; frame <= 30; ++frame) {
+        store->setInt("Score", frame);
+        ASSERT_TRUE(store->flush());
+    }
+    // The file on its own, as a copy without the journal shows it.
+    const auto fileAlone = [&] {
+        const auto copy = dir / "copy.sqlite";
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(file, copy);
+        RawDb raw(copy);
+        return raw.scalar("SELECT value FROM prefs WHERE key = 'Score'");
+    };
+    EXPECT_NE(fileAlone(), "30");
+    store->setInt("Score", 31);
+    store->checkpoint();
+    EXPECT_FALSE(store->hasPendingChanges());
+    EXPECT_EQ(fileAlone(), "31");
+}
+
 }  // namespace
