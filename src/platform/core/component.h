@@ -113,13 +113,28 @@ private:
     std::uint32_t taskCount_ = 0;
 };
 
+namespace detail {
+// How many component callbacks are running right now (main thread). A scene
+// change asked for from inside one waits for the end of the frame even between
+// frames, so the scene of the caller is never torn down under its feet.
+inline int callbackDepth = 0;
+struct CallbackScope {
+    CallbackScope() { ++callbackDepth; }
+    ~CallbackScope() { --callbackDepth; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+};
+}  // namespace detail
+
 // Runs one callback of a component, logging (not propagating) what it throws.
+// Modules that call into components (UI events, animation events) use it too.
 template <class F>
 void invokeGuarded(Component& component, const char* callbackName, F&& call);
 void reportCallbackFailure(const Component& component, const char* callbackName, const char* what);
 
 template <class F>
 void invokeGuarded(Component& component, const char* callbackName, F&& call) {
+    const detail::CallbackScope inCallback;
     try {
         call();
     } catch (const std::exception& e) {

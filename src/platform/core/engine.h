@@ -58,7 +58,8 @@ public:
     void setHeadlessFrameSeconds(double seconds);
 
     // Modules take part in every frame, in the order added. The engine does not
-    // own a module added by reference; it owns one added by unique_ptr.
+    // own a module added by reference (it must outlive the engine, or be removed
+    // first); it owns one added by unique_ptr.
     void addModule(EngineModule& module);
     EngineModule& addModule(std::unique_ptr<EngineModule> module);
     void removeModule(EngineModule& module);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -109,7 +110,10 @@ bool SceneRegistry::request(Change change) {
     // A load replaces everything asked before it in the same frame.
     if (change.kind == Change::Kind::load) pending_.clear();
     pending_.push_back(std::move(change));
-    if (!engine_.inFrame() && !applying_) applyPending();
+    // Between frames a change asked by the program (start-up, the console) happens
+    // at once; one asked from inside a component waits for the end of the next
+    // frame, as it would during a frame.
+    if (!engine_.inFrame() && !applying_ && detail::callbackDepth == 0) applyPending();
     return true;
 }
 

@@ -4,8 +4,9 @@
 //
 // load() replaces every loaded scene by a fresh one built from its builder;
 // loadAdditive() adds one; unload() removes one that is not the last. Asked
-// during a frame, these happen at the end of that frame (after the deferred
-// destroys); asked between frames (start-up, the console), at once. Loading ends
+// during a frame, or from a component callback or task at any time, these happen
+// at the end of the (next) frame, after the deferred destroys; asked by the
+// program between frames (start-up, the console), at once. Loading ends
 // every component and every task of the scene it replaces. Of several loads asked
 // in one frame, the last one counts.
 

@@ -130,7 +130,10 @@ TaskHandle TaskScheduler::start(Component* owner, Task task) {
     // Like a coroutine of the engine this game was made for: the body runs at once
     // up to its first wait.
     ++iterating_;
-    resume(started);
+    {
+        const detail::CallbackScope inTask;
+        resume(started);
+    }
     --iterating_;
     if (iterating_ == 0) compact();
     return handle;

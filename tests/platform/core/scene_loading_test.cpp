@@ -131,6 +131,37 @@ TEST_F(SceneLoadingTest, OfSeveralLoadsInOneFrameTheLastCounts) {
     EXPECT_TRUE(core_test::only(journal, "start.").empty());
 }
 
+TEST_F(SceneLoadingTest, ALoadAskedByAComponentBetweenFramesWaitsForTheFrameEnd) {
+    // A button pressed by the console between frames: its handler loads the hub
+    // and then still touches its own fields. Its scene must outlive the handler.
+    class BackButton : public Component {
+    public:
+        void onEnable() override {
+            scenes().load("start");
+            pressed = true;
+            sceneWhilePressed = scenes().activeName();
+        }
+        bool pressed = false;
+        std::string sceneWhilePressed;
+    };
+    engine.scenes().add("results", [](Scene& s) {
+        GameObject& button = s.createObject("backButton");
+        button.setActive(false);
+        button.addComponent<BackButton>();
+    });
+    engine.scenes().load("results");
+    GameObject* button = engine.activeScene()->objects().front().get();
+    platform::Ref<BackButton> handler = button->getComponent<BackButton>();
+    button->setActive(true);
+    ASSERT_TRUE(handler);
+    EXPECT_TRUE(handler->pressed);
+    EXPECT_EQ(handler->sceneWhilePressed, "results");
+    EXPECT_EQ(engine.scenes().activeName(), "results");
+    engine.runFrame();
+    EXPECT_EQ(engine.scenes().activeName(), "start");
+    EXPECT_FALSE(handler);
+}
+
 TEST_F(SceneLoadingTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
     engine.scenes().load("main");
     platform::log::Capture capture;
