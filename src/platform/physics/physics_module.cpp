@@ -214,12 +214,12 @@ void PhysicsModule::enableCollider(Collider2D& collider) {
         colliders_.emplace(collider.key_, ColliderState{&collider, 0, {}});
     }
     ColliderState& state = colliders_.at(collider.key_);
-    if (state.body == 0) {
-        bind(collider.key_, state);
-    } else {
+    if (state.body != 0) {
         world_.setColliderEnabled(collider.key_, true);
         refreshCollider(collider);
     }
+    // A body may have come or gone above it while it was switched off.
+    keepOnRightBody(collider.key_, state);
 }
 
 void PhysicsModule::disableCollider(Collider2D& collider) {
@@ -245,27 +245,29 @@ void PhysicsModule::refreshCollider(Collider2D& collider) {
     world_.setColliderShape(collider.key_, shapeInBody(collider, state.body));
 }
 
-void PhysicsModule::rebindWhereNeeded() {
-    for (auto& [key, state] : colliders_) {
-        Collider2D& collider = *state.component;
-        if (!collider.isActiveAndEnabled()) continue;
-        if (state.body != 0 && !bindingsDirty_ && chainUnchanged(collider.transform(), state.chain)) continue;
-        if (state.body != 0) {
-            // Still the right body? Then only the chain is noted again.
-            Rigidbody2D* rb = nearestRigidbody(collider.gameObject());
-            const auto implicit = implicitBodies_.find(&collider.gameObject());
-            const BodyKey wanted = rb != nullptr ? ensureBody(*rb)
-                                   : implicit != implicitBodies_.end() ? implicit->second
-                                                                       : BodyKey{0};
-            if (wanted == state.body) {
-                state.chain = chainOf(collider.transform());
-                continue;
-            }
-            // It moves to another body: its pairs start afresh there.
-            unbind(key, state);
-        }
-        bind(key, state);
+void PhysicsModule::keepOnRightBody(ColliderKey key, ColliderState& state) {
+    Collider2D& collider = *state.component;
+    if (state.body == 0) {
+        if (collider.isActiveAndEnabled()) bind(key, state);
+        return;
     }
+    if (!bindingsDirty_ && chainUnchanged(collider.transform(), state.chain)) return;
+    Rigidbody2D* rb = nearestRigidbody(collider.gameObject());
+    const auto implicit = implicitBodies_.find(&collider.gameObject());
+    const BodyKey wanted = rb != nullptr ? ensureBody(*rb)
+                           : implicit != implicitBodies_.end() ? implicit->second
+                                                               : BodyKey{0};
+    if (wanted == state.body) {
+        state.chain = chainOf(collider.transform());
+        return;
+    }
+    // It moves to another body: its pairs start afresh there.
+    unbind(key, state);
+    bind(key, state);
+}
+
+void PhysicsModule::rebindWhereNeeded() {
+    for (auto& [key, state] : colliders_) keepOnRightBody(key, state);
     bindingsDirty_ = false;
 }
 

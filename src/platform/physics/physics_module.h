@@ -85,6 +85,7 @@ private:
 
     void bind(ColliderKey key, ColliderState& state);
     void unbind(ColliderKey key, ColliderState& state);
+    void keepOnRightBody(ColliderKey key, ColliderState& state);
     void rebindWhereNeeded();
     BodyKey bodyFor(Collider2D& collider);
     Rigidbody2D* nearestRigidbody(const GameObject& object) const;
