@@ -38,7 +38,7 @@ SpriteRef Sprite::fromSvg(std::string name, std::string svgText) {
                                           static_cast<float>(probe->h));
 }
 
-SpriteRef Sprite::load(const std::filesystem::path& file) {
+SpriteRef Sprite::load(const std::filesystem::path& file, std::string name) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error) {
@@ -56,7 +56,7 @@ SpriteRef Sprite::load(const std::filesystem::path& file) {
         log::error("sprite file " + file.string() + " cannot be read");
         return nullptr;
     }
-    return fromSvg(file.string(), std::move(text).str());
+    return fromSvg(name.empty() ? file.string() : std::move(name), std::move(text).str());
 }
 
 }  // namespace platform::render

@@ -23,8 +23,9 @@ public:
     static constexpr float defaultPixelsPerUnit = 100.0f;
 
     // Reads and checks an SVG file. A missing or unparsable file is a logged
-    // error and yields nothing.
-    static SpriteRef load(const std::filesystem::path& file);
+    // error and yields nothing. `name` (default: the file's path) is how logs and
+    // the console call it.
+    static SpriteRef load(const std::filesystem::path& file, std::string name = {});
     // A sprite from SVG text (pictures made by the program; tests). `name`
     // identifies it in logs.
     static SpriteRef fromSvg(std::string name, std::string svgText);

@@ -28,7 +28,7 @@ SpriteRef SpriteLibrary::get(std::string_view relativePath) {
     if (!isSafeRelativePath(relativePath)) {
         log::error("sprite path \"" + key + "\" is not a path inside the sprite folder");
     } else {
-        sprite = Sprite::load(root_ / key);
+        sprite = Sprite::load(root_ / key, key);
     }
     sprites_.emplace(key, sprite);
     return sprite;

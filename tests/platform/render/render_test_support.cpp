@@ -63,7 +63,7 @@ void putPixel(SDL_Surface& surface, int x, int y, Pixel p) {
 }  // namespace
 
 Comparison compareWithReference(const SDL_Surface& actual, const std::string& name, int channelTolerance,
-                                int allowedPixels) {
+                                int allowedPixels, const std::string& outputName) {
     Comparison result;
     const fs::path referenceFile = referenceDir() / (name + ".png");
     const SurfacePtr actualArgb = toArgb(actual);
@@ -78,8 +78,9 @@ Comparison compareWithReference(const SDL_Surface& actual, const std::string& na
         return result;
     }
 
-    const fs::path actualFile = outputDir() / (name + "-actual.png");
-    const fs::path diffFile = outputDir() / (name + "-diff.png");
+    const std::string written = outputName.empty() ? name : outputName;
+    const fs::path actualFile = outputDir() / (written + "-actual.png");
+    const fs::path diffFile = outputDir() / (written + "-diff.png");
     SurfacePtr loaded(IMG_Load(referenceFile.string().c_str()));
     if (!loaded) {
         platform::render::savePng(actualArgb.get(), actualFile);

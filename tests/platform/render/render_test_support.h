@@ -44,8 +44,9 @@ struct Comparison {
 // pictures match when at most `allowedPixels` differ. On a mismatch the actual
 // picture and a diff (differing pixels in red) are written to outputDir().
 // With RUNNER_UPDATE_REFERENCES=1 in the environment the reference is (re)written
-// from `actual` instead.
+// from `actual` instead. The written files are named after `outputName` (default:
+// the reference's name).
 Comparison compareWithReference(const SDL_Surface& actual, const std::string& name, int channelTolerance,
-                                int allowedPixels);
+                                int allowedPixels, const std::string& outputName = {});
 
 }  // namespace render_test
