@@ -76,6 +76,10 @@ Ref<GameObject> Component::instantiate(const Prefab& prefab, Vec3 position, floa
 
 void Component::destroy(GameObject& object, float delaySeconds) const { object.scene().destroy(object, delaySeconds); }
 
+void Component::destroy(const Ref<GameObject>& object, float delaySeconds) const {
+    if (GameObject* o = object.get()) o->scene().destroy(*o, delaySeconds);
+}
+
 void Component::destroy(Component& component) const { component.scene().destroy(component); }
 
 void reportCallbackFailure(const Component& component, const char* callbackName, const char* what) {

@@ -95,6 +95,8 @@ public:
     Ref<GameObject> instantiate(const Prefab& prefab, Vec3 position, float rotationDegrees = 0.0f) const;
     // Destroys at the end of this frame, or after `delaySeconds` of game time.
     void destroy(GameObject& object, float delaySeconds = 0.0f) const;
+    // The same through a handle; an empty handle is nothing to destroy.
+    void destroy(const Ref<GameObject>& object, float delaySeconds = 0.0f) const;
     void destroy(Component& component) const;
 
 private:

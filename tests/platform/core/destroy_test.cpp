@@ -150,6 +150,25 @@ TEST_F(DestroyTest, RepeatedRequestsEachFrameGoAtTheFirstRequestPlusTheDelay) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(DestroyTest, DestroyThroughAHandleSkipsAnEmptyOne) {
+    // "destroy that other object": the contact's object may already be gone.
+    class Remover : public Component {
+    public:
+        void update() override {
+            destroy(target);
+            destroy(platform::Ref<GameObject>{});
+        }
+        Ref<GameObject> target;
+    };
+    GameObject& obstacle = make("unWanted");
+    scene->createObject("destroyObstacle").addComponent<Remover>().target = obstacle;
+    Ref<GameObject> ref = obstacle;
+    engine.runFrame();
+    EXPECT_FALSE(ref);
+    engine.runFrame();  // the handle is empty now: nothing happens
+    EXPECT_EQ(scene->objectCount(), 1U);
+}
+
 TEST_F(DestroyTest, AComponentCanBeDestroyedAlone) {
     GameObject& panel = make("panel");
     auto& second = panel.addComponent<Recorder>(journal, "second");
