@@ -36,6 +36,9 @@ public:
     // HTTP server stopped taking requests.
     void stop();
 
+    // Password hashes and verifications done so far (for tests and monitoring).
+    std::uint64_t passwordWork() const { return hasher_.workDone(); }
+
 private:
     // One request on its way through a route.
     struct Call {

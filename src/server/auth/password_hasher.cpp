@@ -45,12 +45,14 @@ PasswordHasher::PasswordHasher(HashCost cost, unsigned concurrency)
     sodium_bin2hex(hexSecret, sizeof hexSecret, secret, sizeof secret);
     dummyHash_ = hash(hexSecret);
     sodium_memzero(hexSecret, sizeof hexSecret);
+    workDone_.store(0);
 }
 
 std::string PasswordHasher::hash(std::string_view password) {
     char out[crypto_pwhash_STRBYTES] = {};
     {
         const Slot slot(slots_);
+        workDone_.fetch_add(1);
         if (crypto_pwhash_str_alg(out, password.data(), password.size(), opsLimit_, memLimit_,
                                   crypto_pwhash_ALG_ARGON2ID13) != 0) {
             throw std::runtime_error("password hashing ran out of memory");
@@ -65,6 +67,7 @@ bool PasswordHasher::verify(std::string_view storedHash, std::string_view passwo
     char terminated[crypto_pwhash_STRBYTES] = {};
     std::copy(storedHash.begin(), storedHash.end(), terminated);
     const Slot slot(slots_);
+    workDone_.fetch_add(1);
     return crypto_pwhash_str_verify(terminated, password.data(), password.size()) == 0;
 }
 

@@ -4,7 +4,9 @@
 // `concurrency` hashes run at once, so a burst of sign-ins cannot take more
 // memory than that many hashes need.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <semaphore>
 #include <string>
 #include <string_view>
@@ -32,6 +34,8 @@ public:
     bool verifyAgainstDummy(std::string_view password);
 
     unsigned concurrency() const { return concurrency_; }
+    // How many hashes and verifications have run (the dummy's included).
+    std::uint64_t workDone() const { return workDone_.load(); }
 
 private:
     unsigned long long opsLimit_ = 0;
@@ -39,6 +43,7 @@ private:
     unsigned concurrency_ = 1;
     std::counting_semaphore<1024> slots_;
     std::string dummyHash_;
+    std::atomic<std::uint64_t> workDone_{0};
 };
 
 }  // namespace server::auth
