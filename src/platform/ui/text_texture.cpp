@@ -1,5 +1,6 @@
 #include "platform/ui/text_texture.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -9,6 +10,12 @@ namespace {
 
 std::uint64_t allTextRenders = 0;
 
+// Every live text texture, so a renderer about to go can take its textures with it.
+std::unordered_set<TextTexture*>& liveTextures() {
+    static auto* live = new std::unordered_set<TextTexture*>();  // never freed: texts may outlive static teardown
+    return *live;
+}
+
 }  // namespace
 
 bool TextAppearance::operator==(const TextAppearance& other) const {
@@ -17,7 +24,18 @@ bool TextAppearance::operator==(const TextAppearance& other) const {
            colour.g == other.colour.g && colour.b == other.colour.b && colour.a == other.colour.a;
 }
 
-TextTexture::~TextTexture() { release(); }
+TextTexture::TextTexture() { liveTextures().insert(this); }
+
+TextTexture::~TextTexture() {
+    release();
+    liveTextures().erase(this);
+}
+
+void TextTexture::releaseAllOf(SDL_Renderer* renderer) {
+    for (TextTexture* text : liveTextures()) {
+        if (text->renderer_ == renderer) text->release();
+    }
+}
 
 TextTexture::TextTexture(TextTexture&& other) noexcept
     : texture_(std::exchange(other.texture_, nullptr)),
@@ -27,7 +45,9 @@ TextTexture::TextTexture(TextTexture&& other) noexcept
       width_(other.width_),
       height_(other.height_),
       layout_(std::move(other.layout_)),
-      renderCount_(other.renderCount_) {}
+      renderCount_(other.renderCount_) {
+    liveTextures().insert(this);
+}
 
 TextTexture& TextTexture::operator=(TextTexture&& other) noexcept {
     if (this != &other) {

@@ -24,7 +24,7 @@ struct TextAppearance {
 
 class TextTexture {
 public:
-    TextTexture() = default;
+    TextTexture();
     ~TextTexture();
     TextTexture(const TextTexture&) = delete;
     TextTexture& operator=(const TextTexture&) = delete;
@@ -46,6 +46,8 @@ public:
 
     // Drops the texture (before its renderer is destroyed).
     void release();
+    // Drops every text texture made on `renderer`: call before destroying a renderer.
+    static void releaseAllOf(SDL_Renderer* renderer);
 
 private:
     SDL_Texture* texture_ = nullptr;

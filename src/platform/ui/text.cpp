@@ -1,0 +1,102 @@
+#include "platform/ui/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/render/color.h"
+#include "platform/ui/text_utf8.h"
+
+namespace platform::ui {
+namespace {
+
+enum class VerticalAlign { upper, middle, lower };
+
+VerticalAlign verticalOf(TextAnchor anchor) {
+    switch (anchor) {
+        case TextAnchor::upperLeft:
+        case TextAnchor::upperCenter:
+        case TextAnchor::upperRight: return VerticalAlign::upper;
+        case TextAnchor::middleLeft:
+        case TextAnchor::middleCenter:
+        case TextAnchor::middleRight: return VerticalAlign::middle;
+        case TextAnchor::lowerLeft:
+        case TextAnchor::lowerCenter:
+        case TextAnchor::lowerRight: break;
+    }
+    return VerticalAlign::lower;
+}
+
+SDL_Color sdlColor(Color c) {
+    return {render::channelByte(c.r), render::channelByte(c.g), render::channelByte(c.b), render::channelByte(c.a)};
+}
+
+}  // namespace
+
+HorizontalAlign horizontalOf(TextAnchor anchor) {
+    switch (anchor) {
+        case TextAnchor::upperLeft:
+        case TextAnchor::middleLeft:
+        case TextAnchor::lowerLeft: return HorizontalAlign::left;
+        case TextAnchor::upperCenter:
+        case TextAnchor::middleCenter:
+        case TextAnchor::lowerCenter: return HorizontalAlign::center;
+        case TextAnchor::upperRight:
+        case TextAnchor::middleRight:
+        case TextAnchor::lowerRight: break;
+    }
+    return HorizontalAlign::right;
+}
+
+Text::Text() : font_(defaultFontName) { raycastTarget = false; }
+
+void Text::setFontSize(int size) { fontSize_ = std::clamp(size, minimumFontPixels, maximumFontPixels); }
+
+TextAppearance Text::appearanceAt(float outputScale, float rectWidth) const {
+    TextAppearance appearance;
+    appearance.content = text_;
+    appearance.style.font = font_;
+    appearance.style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * outputScale)));
+    appearance.style.wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rectWidth * outputScale))) : 0;
+    appearance.style.align = horizontalOf(alignment);
+    appearance.colour = sdlColor(color());
+    return appearance;
+}
+
+void Text::draw(UiPainter& painter, const UiFrame& frame) {
+    drawnRect_ = {};
+    const float outputScale = painter.outputScale();
+    // The picture is shaped at the text's own size; the object's scale only stretches it.
+    const float scaleX = std::fabs(frame.scale.x);
+    const float scaleY = std::fabs(frame.scale.y);
+    if (scaleX <= 0.0f || scaleY <= 0.0f) return;
+    SDL_Texture* picture = texture_.update(painter.renderer.sdl(), painter.fonts,
+                                           appearanceAt(outputScale, std::fabs(frame.size.x)));
+    if (picture == nullptr) return;
+
+    const render::ScreenRect rect = frame.screenRect();
+    const float w = static_cast<float>(texture_.width()) / outputScale * scaleX;
+    const float h = static_cast<float>(texture_.height()) / outputScale * scaleY;
+    float x = rect.x;
+    if (horizontalOf(alignment) == HorizontalAlign::center) x = rect.x + (rect.w - w) / 2.0f;
+    if (horizontalOf(alignment) == HorizontalAlign::right) x = rect.right() - w;
+    float y = rect.y;
+    if (verticalOf(alignment) == VerticalAlign::middle) y = rect.y + (rect.h - h) / 2.0f;
+    if (verticalOf(alignment) == VerticalAlign::lower) y = rect.bottom() - h;
+    drawnRect_ = {x, y, w, h};
+    painter.renderer.drawTexture(picture, nullptr, drawnRect_, tint());
+}
+
+float Text::prefixWidth(FontLibrary& fonts, std::size_t codePoints) const {
+    if (codePoints == 0 || text_.empty()) return 0.0f;
+    TextStyle style;
+    style.font = font_;
+    style.pixelSize = fontSize_;
+    const std::string prefix = text_.substr(0, byteOffsetOfCodePoint(text_, codePoints));
+    const TextLayout layout = layoutText(fonts, prefix, style);
+    return layout.lines.empty() ? 0.0f : static_cast<float>(layout.lines.back().width);
+}
+
+void Text::describe(nlohmann::json& out) const { out["text"] = text_; }
+
+}  // namespace platform::ui
