@@ -12,6 +12,15 @@ namespace platform::physics::detail {
 
 // One Box2D shape: a circle or a convex polygon.
 struct PrimitiveShape {
+    // Box2D leaves the unused polygon corners unset; they are cleared so that
+    // copying a shape never reads undefined values.
+    PrimitiveShape() {
+        for (int i = 0; i < b2_maxPolygonVertices; ++i) {
+            polygon.m_vertices[i].SetZero();
+            polygon.m_normals[i].SetZero();
+        }
+    }
+
     bool isCircle = false;
     b2CircleShape circle;
     b2PolygonShape polygon;

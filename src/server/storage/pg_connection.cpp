@@ -109,7 +109,8 @@ void PgConnection::fail(const PGresult* result, std::string_view sql) const {
 PgResult PgConnection::run(std::string_view sql, const PgParams& params) {
     auto found = prepared_.find(std::string(sql));
     if (found == prepared_.end()) {
-        const std::string name = "s" + std::to_string(prepared_.size() + 1);
+        std::string name(1, 's');  // appended: GCC 12 warns falsely on "s" + std::string
+        name += std::to_string(prepared_.size() + 1);
         const std::string text(sql);
         PGresult* result = PQprepare(connection_, name.c_str(), text.c_str(), 0, nullptr);
         PgResult owned(result);

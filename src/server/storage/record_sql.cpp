@@ -7,14 +7,20 @@
 namespace server::storage {
 namespace {
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "x" + std::string.
 std::string quoted(Field field) {
-    return "\"" + std::string(fieldName(field)) + "\"";
+    std::string out(1, '"');
+    out += fieldName(field);
+    out += '"';
+    return out;
 }
 
 }  // namespace
 
 std::string parameter(Dialect dialect, int n) {
-    return (dialect == Dialect::sqlite ? "?" : "$") + std::to_string(n);
+    std::string out(1, dialect == Dialect::sqlite ? '?' : '$');
+    out += std::to_string(n);
+    return out;
 }
 
 std::string recordColumns() {

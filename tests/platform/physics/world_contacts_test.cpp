@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -148,6 +149,16 @@ TEST_P(NonDynamicTriggers, ReportedWhenEitherIsATrigger) {
     EXPECT_EQ(events[0].b, 2u);
 }
 
+std::string bodyName(BodyType type, bool trigger) {
+    const char* kind = type == BodyType::Static ? "Static" : type == BodyType::Kinematic ? "Kinematic" : "Dynamic";
+    return std::string(kind) + (trigger ? "Trigger" : "Solid");
+}
+
+std::string pairName(const ::testing::TestParamInfo<NonDynamicPair>& info) {
+    return bodyName(info.param.mover, info.param.moverIsTrigger) + "Into" +
+           bodyName(info.param.fixed, info.param.fixedIsTrigger);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pairs, NonDynamicTriggers,
     ::testing::Values(NonDynamicPair{BodyType::Kinematic, true, BodyType::Static, false, true},
@@ -156,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NonDynamicPair{BodyType::Static, true, BodyType::Static, false, true},
                       // Two solid non-dynamic bodies never collide.
                       NonDynamicPair{BodyType::Kinematic, false, BodyType::Static, false, false},
-                      NonDynamicPair{BodyType::Kinematic, false, BodyType::Kinematic, false, false}));
+                      NonDynamicPair{BodyType::Kinematic, false, BodyType::Kinematic, false, false}),
+    pairName);
 
 TEST(NonDynamicTrigger, OverlapTestUsesTheRealShapesNotTheirBoxes) {
     // A circle's bounding box overlaps the square's corner; the circle does not.
