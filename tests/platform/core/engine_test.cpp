@@ -127,6 +127,63 @@ TEST(EngineTest, ContactsReachEveryCreatedComponentOfTheObject) {
     EXPECT_TRUE(journal.empty()) << "a hidden object hears no contacts";
 }
 
+TEST(EngineTest, BothSidesOfAContactRunEvenWhenTheFirstDestroysTheOther) {
+    // The player removes the nut it touches; the nut's own component still counts
+    // the point for the same contact, as the nut lives until the end of the frame.
+    class Player : public Component {
+    public:
+        void onTriggerEnter(const Contact& c) override {
+            if (c.otherTag == "nut") destroy(c.other);
+        }
+    };
+    class Nut : public Component {
+    public:
+        void onTriggerEnter(const Contact& c) override {
+            if (c.otherTag == "Player") ++points;
+        }
+        int points = 0;
+    };
+    Engine engine(core_test::headless());
+    engine.scenes().add("main", [](Scene& s) {
+        s.createObject("player").setTag("Player");
+        s.objects().back()->addComponent<Player>();
+        GameObject& nut = s.createObject("nut");
+        nut.setTag("nut");
+        nut.addComponent<Nut>();
+    });
+    engine.scenes().load("main");
+    GameObject* player = engine.find("player");
+    GameObject* nut = engine.find("nut");
+    platform::Ref<Nut> nutComponent = nut->getComponent<Nut>();
+    int pointsBeforeTheEnd = 0;
+
+    class OneContact : public EngineModule {
+    public:
+        OneContact(GameObject* a, GameObject* b, platform::Ref<Nut> n, int* seen) : a_(a), b_(b), nut_(n), seen_(seen) {}
+        void dispatchContacts(Engine&) override {
+            if (done_) return;
+            done_ = true;
+            a_->dispatchContact(ContactEvent::triggerEnter, Contact{b_->ref(), b_->tag(), 0, nullptr});
+            b_->dispatchContact(ContactEvent::triggerEnter, Contact{a_->ref(), a_->tag(), 0, nullptr});
+            *seen_ = nut_ ? nut_->points : -1;
+        }
+
+    private:
+        GameObject* a_;
+        GameObject* b_;
+        platform::Ref<Nut> nut_;
+        int* seen_;
+        bool done_ = false;
+    };
+    OneContact contact(player, nut, nutComponent, &pointsBeforeTheEnd);
+    engine.addModule(contact);
+    engine.runFrame(0.02);
+    engine.removeModule(contact);
+    EXPECT_EQ(pointsBeforeTheEnd, 1);
+    EXPECT_FALSE(nutComponent) << "removed at the end of the frame";
+    EXPECT_EQ(engine.find("nut"), nullptr);
+}
+
 TEST(EngineTest, ServicesAreFoundByType) {
     struct Store {
         int value = 5;
