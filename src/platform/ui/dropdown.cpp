@@ -33,8 +33,11 @@ void Dropdown::setValue(int value) { set(value, true); }
 void Dropdown::setValueWithoutNotify(int value) { set(value, false); }
 
 void Dropdown::set(int value, bool notify) {
-    if (value == value_ || options_.empty()) return;
-    value_ = std::clamp(value, 0, static_cast<int>(options_.size()) - 1);
+    if (options_.empty()) return;
+    // Clamped first: a value beyond the list that lands on the current option is no change.
+    const int clamped = std::clamp(value, 0, static_cast<int>(options_.size()) - 1);
+    if (clamped == value_) return;
+    value_ = clamped;
     refreshShownValue();
     if (notify) onValueChanged.invoke(value_);
 }

@@ -5,8 +5,9 @@
 // over everything else; choosing an option sets the value and closes it, a
 // press beside it only closes it. The list scrolls by dragging or the wheel.
 //
-// Setting the value to the one it has, or on an empty list, does nothing; any
-// other value is clamped to the list, shown, and reported by onValueChanged.
+// A value is clamped to the list; if that is the value it already has, or the
+// list is empty, nothing happens, otherwise it is shown and reported by
+// onValueChanged.
 
 #include <map>
 #include <string>
