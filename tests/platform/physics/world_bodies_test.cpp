@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <ios>
 
 #include "platform/physics/physics_world.h"
 
@@ -184,6 +185,11 @@ TEST(WorldBodies, SameInputsGiveTheSamePositions) {
     const std::uint64_t first = simulateAndHash();
     EXPECT_EQ(simulateAndHash(), first);
     EXPECT_EQ(simulateAndHash(), first);
+    // The value on Debian 12's Box2D 2.4.1, the same in debug, sanitizer and
+    // release builds. A change means the simulation itself changed (the
+    // library, the step, or the order bodies are handled in): look before
+    // updating it.
+    EXPECT_EQ(first, 0x963251647427aa83ull) << std::hex << first;
 }
 
 }  // namespace
