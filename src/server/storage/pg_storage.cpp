@@ -10,6 +10,7 @@
 #include "server/storage/migrations.h"
 #include "server/storage/pg_arrays.h"
 #include "server/storage/pg_connection.h"
+#include "server/storage/rank_sql.h"
 #include "server/storage/rank_tree.h"
 #include "server/storage/record_sql.h"
 #include "server/storage/storage_common.h"
@@ -46,19 +47,7 @@ struct Statements {
         selectAccount = "SELECT id, name, country, created_at, " + columns + " FROM accounts WHERE name = $1";
         updateAccount = "UPDATE accounts SET " + recordAssignments(dialect, 1) + " WHERE id = " +
                         parameter(dialect, fields + 1);
-        // One scan per level of the tree; unused levels bind level 0, which no row has.
-        rankBelow = "SELECT COALESCE(SUM(c), 0) FROM (";
-        for (int level = 0; level < rankLevels; ++level) {
-            const int p = 1 + 5 * level;
-            if (level > 0) {
-                rankBelow += " UNION ALL ";
-            }
-            rankBelow += "SELECT SUM(n) AS c FROM rank_counts WHERE level = " + parameter(dialect, p) +
-                         "::smallint AND hi BETWEEN " + parameter(dialect, p + 1) + "::bigint AND " +
-                         parameter(dialect, p + 2) + "::bigint AND lo BETWEEN " + parameter(dialect, p + 3) +
-                         "::bigint AND " + parameter(dialect, p + 4) + "::bigint";
-        }
-        rankBelow += ") AS levels";
+        rankBelow = rankBelowSql(dialect);
     }
 };
 
@@ -329,20 +318,9 @@ public:
                 return std::nullopt;
             }
             const RankKey key = rankKey(account.integer32(0, 1), account.integer32(0, 2), account.integer(0, 0));
-            const std::vector<RankRange> ranges = rankRangesBelow(key);
             PgParams params;
-            for (std::size_t i = 0; i < static_cast<std::size_t>(rankLevels); ++i) {
-                if (i < ranges.size()) {
-                    const RankRange& range = ranges[i];
-                    params.add(std::int64_t{range.level})
-                        .add(range.hiFirst)
-                        .add(range.hiLast)
-                        .add(range.loFirst)
-                        .add(range.loLast);
-                } else {
-                    params.add(std::int64_t{0}).add(std::int64_t{0}).add(std::int64_t{0}).add(std::int64_t{0}).add(
-                        std::int64_t{0});
-                }
+            for (std::int64_t value : rankBelowParameters(key)) {
+                params.add(value);
             }
             return connection->run(statements().rankBelow, params).integer(0, 0) + 1;
         });

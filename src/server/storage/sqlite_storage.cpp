@@ -9,6 +9,7 @@
 
 #include "server/storage/connection_pool.h"
 #include "server/storage/migrations.h"
+#include "server/storage/rank_sql.h"
 #include "server/storage/rank_tree.h"
 #include "server/storage/record_sql.h"
 #include "server/storage/sqlite_connection.h"
@@ -25,6 +26,7 @@ struct Statements {
     std::string selectAccount;
     std::string updateAccount;
     std::string leaderboard;
+    std::string rankBelow = rankBelowSql(dialect);
 
     Statements() {
         const std::string columns = recordColumns();
@@ -299,19 +301,14 @@ public:
             if (!account) {
                 return std::nullopt;
             }
-            std::int64_t ahead = 0;
-            for (const RankRange& range : rankRangesBelow(rankKey(account->distance, account->score, account->id))) {
-                auto st = reader->prepare(
-                    "SELECT COALESCE(SUM(n), 0) FROM rank_counts "
-                    "WHERE level = ?1 AND hi BETWEEN ?2 AND ?3 AND lo BETWEEN ?4 AND ?5");
-                st.bind(1, std::int64_t{range.level})
-                    .bind(2, range.hiFirst)
-                    .bind(3, range.hiLast)
-                    .bind(4, range.loFirst)
-                    .bind(5, range.loLast);
-                st.step();
-                ahead += st.integer(0);
+            auto st = reader->prepare(statements().rankBelow);
+            const std::vector<std::int64_t> values =
+                rankBelowParameters(rankKey(account->distance, account->score, account->id));
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                st.bind(static_cast<int>(i) + 1, values[i]);
             }
+            st.step();
+            const std::int64_t ahead = st.integer(0);
             return ahead + 1;
         });
     }

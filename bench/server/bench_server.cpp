@@ -1,0 +1,79 @@
+// bench_server: the game server under load, on loopback, for each backend.
+//
+// For SQLite and for PostgreSQL in turn: seed a fresh database with 1,000,000
+// accounts, time the storage's own operations, then start the real runner-server
+// on it and drive it with wrk (64 keep-alive connections, bounded in time) on
+// the leaderboard, the rank, the record download, the full write-back, a mixed
+// load and the trivial /healthz route, whose rate is the transport's own limit.
+//
+//   bench_server [--accounts N] [--backend sqlite|postgresql|both]
+//                [--seconds S] [--connections C] [--storage-only]
+//
+// PostgreSQL: the cluster of RUNNER_TEST_PG_URL, or a throwaway one started
+// with scripts/test-postgres for the run.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "bench_options.h"
+#include "http_phase.h"
+#include "pg_cluster.h"
+#include "seed.h"
+#include "storage_phase.h"
+
+namespace {
+
+using namespace server::storage;
+
+bool runBackend(const std::string& backend, const bench::Options& options) {
+    std::string address;
+    bench::PgCluster cluster;
+    if (backend == "sqlite") {
+        const std::filesystem::path folder = std::filesystem::path(RUNNER_BINARY_DIR) / "bench-server-data";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        address = "sqlite:" + (folder / "bench.sqlite").string();
+    } else {
+        const std::optional<std::string> pg = cluster.freshDatabase("runner_bench");
+        if (!pg) {
+            std::printf("postgresql: no cluster available, skipped\n");
+            return true;
+        }
+        address = *pg;
+    }
+
+    std::printf("== %s: %zu accounts\n", backend.c_str(), options.accounts);
+    const std::string passwordHash = bench::benchPasswordHash();
+    {
+        auto storage = Storage::open(address);
+        const double seconds = bench::seedAccounts(*storage, options.accounts, passwordHash);
+        std::printf("  seeded in %.1f s (%.0f accounts/s)\n", seconds, static_cast<double>(options.accounts) / seconds);
+        bench::measureStorage(*storage, options.accounts, std::max(2U, std::thread::hardware_concurrency()));
+    }
+    if (options.storageOnly) {
+        return true;
+    }
+    return bench::measureHttp(address, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<bench::Options> options = bench::parseOptions(argc, argv);
+    if (!options) {
+        return 2;
+    }
+    bool ok = true;
+    try {
+        for (const std::string& backend : options->backends) {
+            ok = runBackend(backend, *options) && ok;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_server: %s\n", error.what());
+        return 1;
+    }
+    return ok ? 0 : 1;
+}
