@@ -50,9 +50,15 @@ void Collider2D::setOffset(Vec2 offset) {
     shapeChanged();
 }
 
-// The material is read when the collider enters the world; scenes set it up front.
-void Collider2D::setFriction(float friction) { friction_ = friction; }
-void Collider2D::setBounciness(float bounciness) { bounciness_ = bounciness; }
+void Collider2D::setFriction(float friction) {
+    friction_ = friction;
+    shapeChanged();
+}
+
+void Collider2D::setBounciness(float bounciness) {
+    bounciness_ = bounciness;
+    shapeChanged();
+}
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     if (module_ == nullptr || key_ == 0) return nullptr;

@@ -22,7 +22,8 @@ PhysicsModule* physicsOf(Engine& engine);
 void ignoreLayerCollision(Engine& engine, int layerA, int layerB, bool ignore = true);
 bool getIgnoreLayerCollision(Engine& engine, int layerA, int layerB);
 
-// Gravity in m/s² (default (0, -9.81)); a scene setting.
+// Gravity in m/s² (default (0, -9.81)); a scene setting. Like the layer
+// matrix it belongs to the engine's one world and stays until changed.
 void setGravity(Engine& engine, Vec2 gravity);
 Vec2 gravity(Engine& engine);
 

@@ -243,6 +243,7 @@ void PhysicsModule::refreshCollider(Collider2D& collider) {
     if (state.body == 0) return;
     world_.setColliderTrigger(collider.key_, collider.isTrigger());
     world_.setColliderShape(collider.key_, shapeInBody(collider, state.body));
+    world_.setColliderMaterial(collider.key_, collider.friction(), collider.bounciness());
 }
 
 void PhysicsModule::keepOnRightBody(ColliderKey key, ColliderState& state) {

@@ -245,6 +245,12 @@ void World::setMass(BodyKey key, float mass) {
     impl_->applyMass(*record);
 }
 
+void World::setLinearDamping(BodyKey key, float damping) {
+    detail::BodyRecord* record = impl_->body(key);
+    if (record == nullptr) return unknownBody("setLinearDamping", key);
+    record->body->SetLinearDamping(damping);
+}
+
 Constraints World::constraints(BodyKey key) const {
     const detail::BodyRecord* record = impl_->body(key);
     return record == nullptr ? Constraints{} : record->constraints;

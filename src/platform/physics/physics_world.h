@@ -66,6 +66,8 @@ public:
     float mass(BodyKey key) const;
     void setMass(BodyKey key, float mass);
 
+    void setLinearDamping(BodyKey key, float damping);
+
     Constraints constraints(BodyKey key) const;
     void setConstraints(BodyKey key, const Constraints& constraints);
 
@@ -87,6 +89,7 @@ public:
     // Switching between trigger and solid starts the collider's pairs afresh.
     void setColliderTrigger(ColliderKey key, bool isTrigger);
     void setColliderLayer(ColliderKey key, int layer);
+    void setColliderMaterial(ColliderKey key, float friction, float bounciness);
 
     // True while the collider is enabled, on an enabled body, and the same one
     // that produced an event of this generation.

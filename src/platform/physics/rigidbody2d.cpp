@@ -97,7 +97,7 @@ void Rigidbody2D::setMass(float mass) {
 
 void Rigidbody2D::setLinearDamping(float damping) {
     settings_.linearDamping = damping;
-    // Damping is read when the body enters the world; scenes set it up front.
+    if (live()) module_->world().setLinearDamping(key_, damping);
 }
 
 void Rigidbody2D::setConstraints(const Constraints& constraints) {

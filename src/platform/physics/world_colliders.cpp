@@ -171,6 +171,19 @@ void World::setColliderLayer(ColliderKey key, int layer) {
     impl_->refilter(*record);
 }
 
+void World::setColliderMaterial(ColliderKey key, float friction, float bounciness) {
+    detail::ColliderRecord* record = impl_->collider(key);
+    if (record == nullptr) return unknownCollider("setColliderMaterial", key);
+    record->settings.friction = friction;
+    record->settings.bounciness = bounciness;
+    // Box2D mixes the two sides' values when a contact is made; touching
+    // pairs keep the mix they started with.
+    for (b2Fixture* fixture : record->fixtures) {
+        fixture->SetFriction(friction);
+        fixture->SetRestitution(bounciness);
+    }
+}
+
 bool World::isCurrent(ColliderKey key, std::uint32_t generation) const {
     const detail::ColliderRecord* record = impl_->collider(key);
     if (record == nullptr || !record->enabled || record->generation != generation) return false;

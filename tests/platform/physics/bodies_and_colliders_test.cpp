@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -185,6 +186,25 @@ TEST_F(BodiesAndColliders, CircleRadiusChangeTakesEffect) {
     c.setRadius(1.0f);
     step(100);
     EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.03f);
+}
+
+TEST_F(BodiesAndColliders, BouncinessSetOnALiveColliderMakesItBounce) {
+    ground();
+    platform::GameObject& ball = object("ball", "ball", {0.0f, 3.0f});
+    auto& c = ball.addComponent<CircleCollider2D>();
+    c.setRadius(0.25f);
+    auto& rb = body(ball, BodyType::Dynamic);
+    step();
+    c.setBounciness(0.8f);
+    float highestAfterBounce = 0.0f;
+    bool bounced = false;
+    for (int i = 0; i < 120; ++i) {
+        step();
+        if (!journal.empty() && rb.velocity().y > 0.0f) bounced = true;
+        if (bounced) highestAfterBounce = std::max(highestAfterBounce, ball.transform().position().y);
+    }
+    EXPECT_TRUE(bounced);
+    EXPECT_GT(highestAfterBounce, 1.0f);
 }
 
 TEST_F(BodiesAndColliders, CapsuleSizeDirectionAndEnabling) {
