@@ -124,6 +124,20 @@ void BM_DrawTwentySteadyTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTwentySteadyTexts)->Unit(benchmark::kMicrosecond);
 
+// The same frame without the texts: subtract it from the figure above for the texts alone.
+void BM_FrameWithoutTexts(benchmark::State& state) {
+    TextScene scene;
+    if (!scene.renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    for (auto _ : state) {
+        scene.renderer->beginFrame(platform::Color::black());
+        scene.renderer->endFrame();
+    }
+}
+BENCHMARK(BM_FrameWithoutTexts)->Unit(benchmark::kMicrosecond);
+
 // Shaping and rasterising one text anew (what a change of content costs), per script.
 void BM_ShapeOneText(benchmark::State& state) {
     TextScene scene;
