@@ -1,0 +1,90 @@
+#include "app/app_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+namespace {
+
+std::optional<std::uint64_t> parseCount(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::filesystem::path defaultDataDir(Environment environment) {
+    // A relative XDG_DATA_HOME is invalid and to be ignored.
+    if (const auto xdg = environment("XDG_DATA_HOME"); xdg && !xdg->empty() && xdg->front() == '/') {
+        return std::filesystem::path(*xdg) / "runner";
+    }
+    if (const auto home = environment("HOME"); home && !home->empty()) {
+        return std::filesystem::path(*home) / ".local/share/runner";
+    }
+    return std::filesystem::path("runner-data");
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environment environment) {
+    ParsedOptions parsed;
+    AppOptions& o = parsed.options;
+    bool dataDirGiven = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size()) return std::nullopt;
+            return arguments[++i];
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--frames" || arg == "--seed") {
+            const auto text = value();
+            const auto number = text ? parseCount(*text) : std::nullopt;
+            if (!number) {
+                parsed.error = arg + " needs a whole number of zero or more";
+                return parsed;
+            }
+            (arg == "--frames" ? o.frames : o.seed) = *number;
+        } else if (arg == "--script" || arg == "--data-dir" || arg == "--scene") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                parsed.error = arg + " needs a value";
+                return parsed;
+            }
+            if (arg == "--script") {
+                o.script = *text;
+            } else if (arg == "--data-dir") {
+                o.dataDir = *text;
+                dataDirGiven = true;
+            } else {
+                o.scene = *text;
+            }
+        } else {
+            parsed.error = "unknown option " + arg;
+            return parsed;
+        }
+    }
+    if (o.script && !o.headless) {
+        parsed.error = "--script drives the headless game: add --headless";
+        return parsed;
+    }
+    if (!dataDirGiven) o.dataDir = defaultDataDir(environment);
+    return parsed;
+}
+
+std::string usage() {
+    return "usage: runner [--headless] [--frames N] [--script FILE|-] [--data-dir DIR] [--seed N] [--scene NAME]\n"
+           "  --headless      no window and no sound device; frames of a fixed 1/60 s\n"
+           "  --frames N      quit after N frames (with --script: run N frames before the first command)\n"
+           "  --script FILE   console commands, one per line, each answered by one JSON line\n"
+           "                  on standard output; '-' reads standard input\n"
+           "  --data-dir DIR  where the progress store and the debug log live\n"
+           "                  (default $XDG_DATA_HOME/runner or ~/.local/share/runner)\n"
+           "  --seed N        seed of the random numbers, so runs repeat\n"
+           "  --scene NAME    the first scene (default \"main\")\n";
+}
+
+}  // namespace app

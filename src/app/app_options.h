@@ -1,0 +1,42 @@
+#pragma once
+// The runner's command line:
+//   runner [--headless] [--frames N] [--script FILE|-] [--data-dir DIR]
+//          [--seed N] [--scene NAME]
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    // Frames to run before quitting (headless without a script, or windowed);
+    // with a script, frames run before its first command.
+    std::optional<std::uint64_t> frames;
+    // Console commands from a file, or from standard input for "-".
+    std::optional<std::string> script;
+    std::filesystem::path dataDir;
+    std::optional<std::uint64_t> seed;
+    std::string scene = "main";
+    bool help = false;
+};
+
+struct ParsedOptions {
+    AppOptions options;
+    std::string error;  // empty when the line was understood
+};
+
+// `environment` looks up a variable (getenv in the app, a table in tests).
+using Environment = std::optional<std::string> (*)(const char* name);
+
+ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environment environment);
+
+// $XDG_DATA_HOME/runner, else $HOME/.local/share/runner, else ./runner-data.
+std::filesystem::path defaultDataDir(Environment environment);
+
+std::string usage();
+
+}  // namespace app

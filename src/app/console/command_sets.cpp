@@ -1,0 +1,10 @@
+#include "app/console/command_sets.h"
+
+namespace app::console {
+
+void addAllCommands(CommandRegistry& registry) {
+    addCoreCommands(registry);
+    // Later sets (pointer, widgets, the bot) join here.
+}
+
+}  // namespace app::console

@@ -1,0 +1,15 @@
+#pragma once
+// Every command the console knows. Each set lives in its own file with its own
+// add function; addAllCommands calls them in turn, so a new set is one file
+// and one line in command_sets.cpp.
+
+#include "app/console/command_registry.h"
+
+namespace app::console {
+
+// load, frames, seconds, key, pref get/set/sets, dump, quit, help.
+void addCoreCommands(CommandRegistry& registry);
+
+void addAllCommands(CommandRegistry& registry);
+
+}  // namespace app::console

@@ -1,0 +1,16 @@
+#pragma once
+// The state of the game as the console's "dump" shows it: the active scene,
+// the clocks, and every active object with its name, tag, position and what
+// its components tell of themselves (a text's content, a button's state).
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+class Engine;
+}
+
+namespace app::console {
+
+nlohmann::json dumpScene(const platform::Engine& engine);
+
+}  // namespace app::console

@@ -1,0 +1,60 @@
+#pragma once
+// The runner: the engine with its modules, the store in the data folder, the
+// scenes of the game, and the frame loop, headless (with the console) or in a
+// window.
+
+#include "app/app_options.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+class Engine;
+class PrefsStore;
+}  // namespace platform
+
+namespace platform::input {
+class InputModule;
+}
+namespace platform::store {
+class StoreModule;
+}
+namespace platform::audio {
+class AudioModule;
+}
+
+namespace app {
+
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Runs until the game quits, the script ends, the frame budget is spent or
+    // SIGINT/SIGTERM arrives; the store is written on the way out. Returns the
+    // process exit status.
+    int run();
+
+private:
+    int runHeadless();
+    int runWindowed();
+    // Runs up to `count` frames, fewer when the game or a signal asks to stop.
+    std::uint64_t runFrames(std::uint64_t count);
+    bool shouldStop() const;
+
+    AppOptions options_;
+    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::PrefsStore> store_;
+    std::unique_ptr<platform::input::InputModule> input_;
+    std::unique_ptr<platform::store::StoreModule> storeModule_;
+    std::unique_ptr<platform::audio::AudioModule> audio_;
+};
+
+// SIGINT and SIGTERM end the loop after the current frame (the store is then
+// written) instead of killing the process mid-frame.
+void installStopSignals();
+bool stopSignalled();
+
+}  // namespace app

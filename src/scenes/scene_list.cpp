@@ -1,0 +1,13 @@
+#include "scenes/scene_list.h"
+
+#include "platform/core/scene_registry.h"
+#include "scenes/placeholder_main.h"
+
+namespace scenes {
+
+void registerAll(platform::SceneRegistry& registry) {
+    // The main page comes first: the game starts there and returns to it by index 0.
+    registry.add("main", 0, buildPlaceholderMain);
+}
+
+}  // namespace scenes

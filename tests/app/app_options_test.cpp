@@ -1,0 +1,70 @@
+// The runner's command line.
+
+#include "app/app_options.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+std::map<std::string, std::string> env;
+
+std::optional<std::string> fakeEnvironment(const char* name) {
+    const auto it = env.find(name);
+    if (it == env.end()) return std::nullopt;
+    return it->second;
+}
+
+class AppOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { env = {{"HOME", "/home/player"}}; }
+};
+
+TEST_F(AppOptionsTest, EveryOptionIsRead) {
+    const auto parsed = app::parseOptions({"--headless", "--frames", "120", "--script", "-", "--data-dir", "/tmp/d",
+                                           "--seed", "42", "--scene", "start"},
+                                          fakeEnvironment);
+    ASSERT_EQ(parsed.error, "");
+    const app::AppOptions& o = parsed.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120u);
+    EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.scene, "start");
+}
+
+TEST_F(AppOptionsTest, DefaultsAreAWindowTheMainSceneAndTheUsersDataFolder) {
+    const auto parsed = app::parseOptions({}, fakeEnvironment);
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_FALSE(parsed.options.headless);
+    EXPECT_FALSE(parsed.options.frames);
+    EXPECT_FALSE(parsed.options.script);
+    EXPECT_FALSE(parsed.options.seed);
+    EXPECT_EQ(parsed.options.scene, "main");
+    EXPECT_EQ(parsed.options.dataDir, "/home/player/.local/share/runner");
+}
+
+TEST_F(AppOptionsTest, TheDataFolderFollowsXdgDataHomeWhenItIsAbsolute) {
+    env["XDG_DATA_HOME"] = "/data/xdg";
+    EXPECT_EQ(app::defaultDataDir(fakeEnvironment), "/data/xdg/runner");
+    env["XDG_DATA_HOME"] = "relative/xdg";
+    EXPECT_EQ(app::defaultDataDir(fakeEnvironment), "/home/player/.local/share/runner");
+    env.clear();
+    EXPECT_EQ(app::defaultDataDir(fakeEnvironment), "runner-data");
+}
+
+TEST_F(AppOptionsTest, MistakesAreNamed) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},         {"--frames", "-1"},    {"--frames", "ten"}, {"--seed", "1.5"},
+        {"--script"},         {"--scene", ""},       {"--data-dir"},      {"--fullscreen"},
+        {"--script", "x.txt"},  // a script drives the headless game only
+        {"--seed", "99999999999999999999999"},
+    };
+    for (const auto& arguments : bad) {
+        EXPECT_NE(app::parseOptions(arguments, fakeEnvironment).error, "") << arguments.front();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The real runner binary, headless, driven through its console.
+
+#include "child_process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+using app_test::ChildProcess;
+using nlohmann::json;
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("runner-app-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class RunnerScenario : public ::testing::Test {
+protected:
+    std::vector<std::string> headless(std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {app_test::runnerPath(), "--headless", "--script", "-", "--data-dir",
+                                         data.path().string(), "--seed", "7"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    // Runs a whole script and returns the parsed answers.
+    std::vector<json> runScript(const std::string& script, int* status = nullptr) const {
+        ChildProcess runner(headless());
+        runner.send(script);
+        runner.closeInput();
+        std::vector<json> answers;
+        for (const std::string& line : runner.readAll()) {
+            answers.push_back(json::parse(line));  // every line is one JSON document
+        }
+        const int exit = runner.wait();
+        if (status != nullptr) *status = exit;
+        return answers;
+    }
+
+    ScratchDir data;
+};
+
+TEST_F(RunnerScenario, AnswersEveryCommandWithOneJsonLine) {
+    int status = -1;
+    const auto answers = runScript(
+        "load main\n"
+        "pref get asGuest\n"
+        "pref set Score 41\n"
+        "pref sets userNamePref two  words\n"
+        "pref get userNamePref\n"
+        "frames 30\n"
+        "seconds 0.5\n"
+        "key space\n"
+        "key back\n"
+        "dump\n"
+        "no such command\n"
+        "frames lots\n"
+        "pref set\n"
+        "\n"
+        "# a comment\n"
+        "pref get Score\n",
+        &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(answers.size(), 14u);
+    EXPECT_EQ(answers[0]["scene"], "main");
+    EXPECT_EQ(answers[0]["index"], 0);
+    // The main page ran the first start-up: a guest.
+    EXPECT_EQ(answers[1]["int"], 1);
+    EXPECT_EQ(answers[2]["int"], 41);
+    EXPECT_EQ(answers[4]["text"], "two  words");
+    EXPECT_EQ(answers[5]["frames"], 30);
+    EXPECT_EQ(answers[6]["frames"], 30);  // half a second of 1/60 s frames
+    EXPECT_NEAR(answers[6]["time"].get<double>(), 1.0, 1e-6);
+    EXPECT_EQ(answers[7]["key"], "space");
+    EXPECT_EQ(answers[8]["key"], "back");
+
+    const json& dump = answers[9];
+    EXPECT_EQ(dump["scene"], "main");
+    EXPECT_EQ(dump["index"], 0);
+    EXPECT_EQ(dump["timeScale"], 1.0);
+    bool sawTitle = false;
+    for (const json& object : dump["objects"]) {
+        if (object["name"] == "title") {
+            sawTitle = true;
+            EXPECT_EQ(object["text"], "Runner");
+            EXPECT_EQ(object["position"], json::array({0.0, 2.0, 0.0}));
+            EXPECT_EQ(object["tag"], "Untagged");
+        }
+    }
+    EXPECT_TRUE(sawTitle);
+    for (std::size_t i = 10; i <= 12; ++i) EXPECT_TRUE(answers[i].contains("error")) << answers[i];
+    EXPECT_EQ(answers[13]["int"], 41);
+}
+
+TEST_F(RunnerScenario, WhatOneRunStoredTheNextRunReads) {
+    runScript("pref set Score 1500\npref sets MyNews new update\nframes 1\n");
+    const auto answers = runScript("pref get Score\npref get MyNews\n");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0]["int"], 1500);
+    EXPECT_EQ(answers[1]["text"], "new update");
+}
+
+TEST_F(RunnerScenario, TheEndOfTheScriptWritesWhatNoFrameHasWritten) {
+    // No frame after the write: the quit writes it.
+    runScript("pref set Score 77\n");
+    EXPECT_EQ(runScript("pref get Score\n").at(0)["int"], 77);
+}
+
+TEST_F(RunnerScenario, ACorruptStoreIsMovedAsideAndTheGameStartsFresh) {
+    std::filesystem::create_directories(data.path());
+    {
+        std::ofstream bad(data.path() / "prefs.sqlite", std::ios::binary);
+        bad << std::string(3000, '\x42');
+    }
+    const auto answers = runScript("pref get asGuest\npref set Score 5\n");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0]["int"], 1);
+    int movedAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        if (entry.path().filename().string().rfind("prefs.sqlite.corrupt-", 0) == 0) ++movedAside;
+    }
+    EXPECT_EQ(movedAside, 1);
+    EXPECT_EQ(runScript("pref get Score\n").at(0)["int"], 5);
+}
+
+TEST_F(RunnerScenario, HeadlessWithAFrameBudgetEndsByItself) {
+    ChildProcess runner({app_test::runnerPath(), "--headless", "--frames", "20", "--data-dir", data.path().string()});
+    EXPECT_EQ(runner.wait(), 0);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "runner.log"));
+}
+
+TEST_F(RunnerScenario, BadOptionsAndUnknownScenesAreRefused) {
+    struct Case {
+        std::vector<std::string> extra;
+        int status;
+    };
+    const Case cases[] = {{{"--frames", "-3"}, 2}, {{"--bogus"}, 2}, {{"--scene", "nowhere"}, 2}};
+    for (const Case& c : cases) {
+        ChildProcess runner(headless(c.extra));
+        runner.closeInput();
+        EXPECT_EQ(runner.wait(), c.status) << c.extra.front();
+    }
+}
+
+TEST_F(RunnerScenario, SigtermEndsTheRunAndKeepsTheWrites) {
+    ChildProcess runner(headless());
+    runner.send("pref set Score 9\n");
+    ASSERT_TRUE(runner.readLine());
+    kill(runner.pid(), SIGTERM);
+    EXPECT_EQ(runner.wait(), 0);
+    EXPECT_EQ(runScript("pref get Score\n").at(0)["int"], 9);
+}
+
+}  // namespace
