@@ -1,6 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
@@ -89,5 +90,10 @@ UiFrame childFrame(const UiFrame& parentFrame, const GameObject& object) {
 }
 
 render::ScreenRect screenRectOf(const GameObject& object) { return frameOf(object).screenRect(); }
+
+void RectTransform::describe(nlohmann::json& out) const {
+    const render::ScreenRect rect = screenRectOf(gameObject());
+    out["rect"] = {rect.x, rect.y, rect.w, rect.h};
+}
 
 }  // namespace platform::ui

@@ -41,6 +41,9 @@ struct RectLayout {
 
 class RectTransform : public Component, public RectLayout {
 public:
+    // The dump shows where the object is on the reference screen ("rect": x, y, w, h),
+    // which is what a script needs to point at it.
+    void describe(nlohmann::json& out) const override;
     std::string typeName() const override { return "RectTransform"; }
 };
 

@@ -156,6 +156,9 @@ TEST_F(UiDrawTest, WidgetsDescribeWhatTheyShow) {
     out = nlohmann::json::object();
     slider.describe(out);
     EXPECT_EQ(out["slider"], 0.5);
+    out = nlohmann::json::object();
+    slider.gameObject().getComponent<RectTransform>()->describe(out);
+    EXPECT_EQ(out["rect"], nlohmann::json({0.0, 200.0, 300.0, 30.0}));  // where a script points
     Image& image = place("musicButton", 0, 300, 100, 100).addComponent<Image>();
     out = nlohmann::json::object();
     image.describe(out);
