@@ -57,7 +57,9 @@ TextAppearance Text::appearanceAt(float outputScale, float rectWidth) const {
     appearance.content = text_;
     appearance.style.font = font_;
     appearance.style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * outputScale)));
-    appearance.style.wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rectWidth * outputScale))) : 0;
+    // A rectangle without width (not laid out yet) does not wrap every character onto a line.
+    const int wrapPixels = static_cast<int>(std::lround(rectWidth * outputScale));
+    appearance.style.wrapWidth = wrap && wrapPixels >= 1 ? wrapPixels : 0;
     appearance.style.align = horizontalOf(alignment);
     appearance.colour = sdlColor(color());
     return appearance;

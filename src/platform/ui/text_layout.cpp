@@ -33,7 +33,7 @@ TextLine buildLine(FontLibrary& fonts, std::u32string_view line, TextDirection d
     for (std::size_t i = 0; i < line.size(); ++i) {
         // Tabs draw as spaces; other control characters are dropped.
         char32_t c = line[i] == U'\t' ? U' ' : line[i];
-        if (c < 0x20 || c == 0x7F) continue;
+        if (c < 0x20 || c == 0x7F || isInvisibleFormat(c)) continue;
         FontLibrary::Choice choice;
         if (i > 0 && scriptOf(c) == Script::inherited && previous.font != nullptr) {
             choice = previous;  // a mark stays with the letter it sits on

@@ -33,7 +33,13 @@ bool isOtherRightToLeft(char32_t c) {
 
 }  // namespace
 
+bool isInvisibleFormat(char32_t c) {
+    return c == 0xFEFF || c == 0x200B || c == 0x200E || c == 0x200F || c == 0x061C || c == 0x2060 ||
+           within(c, 0x202A, 0x202E) || within(c, 0x2066, 0x2069);
+}
+
 Script scriptOf(char32_t c) {
+    if (isInvisibleFormat(c)) return Script::common;
     if (isCombiningMark(c)) return Script::inherited;
     if (isDigit(c) && c < 0x80) return Script::common;
     if (isCommonPunctuationOrSymbol(c)) return Script::common;
@@ -60,6 +66,8 @@ Script scriptOf(char32_t c) {
 }
 
 BidiClass bidiClassOf(char32_t c) {
+    if (c == 0x200E) return BidiClass::leftToRight;
+    if (c == 0x200F || c == 0x061C) return BidiClass::rightToLeft;
     if (isDigit(c)) return BidiClass::number;
     if (isOtherRightToLeft(c)) return BidiClass::rightToLeft;
     switch (scriptOf(c)) {

@@ -35,6 +35,11 @@ enum class BidiClass {
 Script scriptOf(char32_t c);
 BidiClass bidiClassOf(char32_t c);
 
+// Marks that steer direction or sit at the start of a file (byte order mark,
+// left-to-right and right-to-left marks, embeddings) but draw nothing. They are
+// left out of the drawn runs; the joiners (U+200C, U+200D) stay, they shape.
+bool isInvisibleFormat(char32_t c);
+
 // The four-letter ISO 15924 tag HarfBuzz shapes a run with ("Latn", "Arab", "Deva", ...).
 const char* harfBuzzTag(Script script);
 

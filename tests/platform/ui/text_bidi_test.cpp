@@ -64,6 +64,12 @@ TEST(TextBidi, ParagraphTakesTheDirectionOfItsFirstLetter) {
     EXPECT_EQ(paragraphDirection(U"123 \u0644\u063A\u0629 abc"), TextDirection::rightToLeft);
     EXPECT_EQ(paragraphDirection(U"123 !"), TextDirection::leftToRight);
     EXPECT_EQ(paragraphDirection(U"\uFE94\uFED0\uFEE0\uFEDF\uFE8D"), TextDirection::leftToRight);
+    // A byte order mark from a language file does not decide; the marks do.
+    EXPECT_EQ(paragraphDirection(U"\uFEFF\u0644\u063A\u0629"), TextDirection::rightToLeft);
+    EXPECT_EQ(paragraphDirection(U"\u200F123 abc"), TextDirection::rightToLeft);
+    EXPECT_EQ(paragraphDirection(U"\u200E\u0644\u063A"), TextDirection::leftToRight);
+    EXPECT_TRUE(isInvisibleFormat(U'\uFEFF'));
+    EXPECT_FALSE(isInvisibleFormat(U'\u200C'));  // the joiners shape Persian words
 }
 
 // The display order of the characters of a line, by taking runs of equal level.

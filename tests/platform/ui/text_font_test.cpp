@@ -91,6 +91,20 @@ TEST_F(TextFontTest, ArabicSentenceShowsItsWordsRightToLeft) {
     EXPECT_EQ(line.runs.back().level % 2, 1);
 }
 
+TEST_F(TextFontTest, InvisibleMarksAreNotDrawnButJoinersAre) {
+    log::Capture capture;
+    // BOM + "می‌خواهم" (with a zero-width non-joiner) + a right-to-left mark.
+    const std::string text = "\xEF\xBB\xBF\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85\xE2\x80\x8F";
+    const TextLayout layout = layoutText(fonts, text, style);
+    ASSERT_EQ(layout.lines.size(), 1U);
+    std::u32string drawn;
+    for (const TextRun& run : layout.lines.front().runs) drawn += run.codePoints;
+    EXPECT_EQ(drawn.find(U'\uFEFF'), std::u32string::npos);
+    EXPECT_EQ(drawn.find(U'\u200F'), std::u32string::npos);
+    EXPECT_NE(drawn.find(U'\u200C'), std::u32string::npos);
+    EXPECT_FALSE(capture.contains("no font draws"));
+}
+
 TEST_F(TextFontTest, BoldTextsUseTheBoldFacesOfEveryScript) {
     style.font = "NotoSans-Bold";
     const TextLayout layout = layoutText(fonts, "Go \xD8\xA7\xD9\x84\xD9\x84\xD8\xBA\xD8\xA9", style);
