@@ -32,7 +32,14 @@ struct FileError : std::runtime_error {
     throw FileError(where.empty() ? what : where + ": " + what);
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
+}
 
 const json& member(const json& object, const char* key, const std::string& where) {
     const auto found = object.find(key);

@@ -84,9 +84,16 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
 
 Renderer::Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target, bool ownsVideo)
     : window_(window), renderer_(renderer), target_(target), ownsVideo_(ownsVideo) {
-    // A hardware renderer scales smoothly for free; the software blitter is much
-    // faster with nearest sampling, and the cache keeps the scale close to 1.
-    spriteTextures_ = std::make_unique<SpriteTextureCache>(renderer_, window_ != nullptr);
+    SDL_RendererInfo info{};
+    const bool software = target_ != nullptr || (SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                                                 (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    if (software) {
+        // The software blitter copies unscaled, same-format pictures fastest.
+        const Uint32 format = target_ != nullptr ? target_->format->format : SDL_GetWindowPixelFormat(window_);
+        spriteTextures_ = std::make_unique<SpriteTextureCache>(renderer_, TextureSizing::exact, false, format);
+    } else {
+        spriteTextures_ = std::make_unique<SpriteTextureCache>(renderer_, TextureSizing::steps, true);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     refreshOutputSize();
 }
@@ -120,7 +127,9 @@ void Renderer::beginFrame(Color background) {
     const ScreenRect& view = letterbox_.viewport();
     const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
                         static_cast<int>(view.h)};
-    SDL_SetRenderDrawColor(renderer_, channelByte(background.r), channelByte(background.g), channelByte(background.b), 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channelByte(background.r), channelByte(background.g), channelByte(background.b),
+                           255);
     SDL_RenderFillRect(renderer_, &clip);
     SDL_RenderSetClipRect(renderer_, &clip);
 }
@@ -134,7 +143,10 @@ void Renderer::endFrame() {
 void Renderer::fillRect(const ScreenRect& reference, Color color) {
     const ScreenRect output = letterbox_.toOutput(reference);
     if (!finiteRect(output) || output.w <= 0.0f || output.h <= 0.0f || channelByte(color.a) == 0) return;
-    SDL_SetRenderDrawColor(renderer_, channelByte(color.r), channelByte(color.g), channelByte(color.b), channelByte(color.a));
+    const std::uint8_t alpha = channelByte(color.a);
+    // An opaque fill needs no blending (much cheaper in software).
+    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channelByte(color.r), channelByte(color.g), channelByte(color.b), alpha);
     const SDL_FRect rect{output.x, output.y, output.w, output.h};
     SDL_RenderFillRectF(renderer_, &rect);
     ++drawCalls_;
@@ -157,20 +169,63 @@ void Renderer::drawTexture(SDL_Texture* texture, const SDL_Rect* source, const S
 void Renderer::drawSpriteOutput(const Sprite& sprite, const ScreenRect& output, Color tint,
                                 const DrawOptions& options) {
     if (!finiteRect(output) || channelByte(tint.a) == 0) return;
+    ScreenRect target = output;
+    if (spriteTextures_->sizing() == TextureSizing::exact) {
+        // Whole pixels, so the texture made for exactly this size is copied unscaled.
+        const float left = std::round(output.x);
+        const float top = std::round(output.y);
+        target = ScreenRect{left, top, std::round(output.x + output.w) - left, std::round(output.y + output.h) - top};
+    }
+    if (!(target.w >= 1.0f) || !(target.h >= 1.0f)) return;
     const ScreenRect& view = letterbox_.viewport();
     // A rotated sprite can reach past its rectangle by up to half its diagonal.
-    const float reach = options.rotation != 0.0f ? std::hypot(output.w, output.h) : 0.0f;
-    const ScreenRect bounds{output.x - reach / 2.0f, output.y - reach / 2.0f, output.w + reach, output.h + reach};
+    const float reach = options.rotation != 0.0f ? std::hypot(target.w, target.h) : 0.0f;
+    const ScreenRect bounds{target.x - reach / 2.0f, target.y - reach / 2.0f, target.w + reach, target.h + reach};
     if (!bounds.intersects(view)) return;  // off screen: no rasterisation either
-    const SpriteTexture texture = spriteTextures_->get(sprite, output.w, output.h);
+    if (spriteTextures_->sizing() == TextureSizing::exact && options.rotation != 0.0f) {
+        drawTurned(sprite, target, tint, options);
+        return;
+    }
+    const SpriteTexture texture = spriteTextures_->get(sprite, target.w, target.h);
     if (texture.texture == nullptr) return;
-    drawTextureOutput(texture.texture, texture.width, texture.height, nullptr, output, tint, options);
+    const bool blend = !texture.opaque || channelByte(tint.a) < 255;
+    SDL_SetTextureBlendMode(texture.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    copy(texture.texture, texture.width, texture.height, nullptr, target, tint, options);
+}
+
+void Renderer::drawTurned(const Sprite& sprite, const ScreenRect& target, Color tint, const DrawOptions& options) {
+    // The software renderer would turn the picture again in every frame; a turned
+    // texture per whole degree is made once and then only copied.
+    const long degrees = std::lround(static_cast<double>(options.rotation));
+    const int turn = static_cast<int>(((degrees % 360) + 360) % 360);
+    if (turn == 0) {
+        DrawOptions upright = options;
+        upright.rotation = 0.0f;
+        drawSpriteOutput(sprite, target, tint, upright);
+        return;
+    }
+    const SpriteTexture texture = spriteTextures_->getTurned(sprite, static_cast<int>(target.w),
+                                                             static_cast<int>(target.h), turn, options.flipX,
+                                                             options.flipY);
+    if (texture.texture == nullptr) return;
+    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+    const float centreX = target.x + target.w / 2.0f;
+    const float centreY = target.y + target.h / 2.0f;
+    const float width = static_cast<float>(texture.width);
+    const float height = static_cast<float>(texture.height);
+    const ScreenRect placed{std::round(centreX - width / 2.0f), std::round(centreY - height / 2.0f), width, height};
+    copy(texture.texture, texture.width, texture.height, nullptr, placed, tint, DrawOptions{});
 }
 
 void Renderer::drawTextureOutput(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
                                  const ScreenRect& output, Color tint, const DrawOptions& options) {
     if (texture == nullptr || !finiteRect(output) || output.w <= 0.0f || output.h <= 0.0f) return;
-    if (channelByte(tint.a) == 0) return;
+    if (channelByte(tint.a) == 0 || !output.intersects(letterbox_.viewport())) return;
+    copy(texture, textureWidth, textureHeight, source, output, tint, options);
+}
+
+void Renderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
+                    const ScreenRect& output, Color tint, const DrawOptions& options) {
     SDL_SetTextureColorMod(texture, channelByte(tint.r), channelByte(tint.g), channelByte(tint.b));
     SDL_SetTextureAlphaMod(texture, channelByte(tint.a));
     const SDL_RendererFlip flip = flipOf(options);

@@ -71,7 +71,8 @@ public:
     // --- reference coordinates (UI) ---
     void fillRect(const ScreenRect& reference, Color color);
     void drawSprite(const Sprite& sprite, const ScreenRect& reference, Color tint, const DrawOptions& options = {});
-    // A texture the caller owns (a rendered text), whole or the `source` part.
+    // A texture the caller owns (a rendered text), whole or the `source` part, with
+    // the blend mode the caller gave it.
     void drawTexture(SDL_Texture* texture, const SDL_Rect* source, const ScreenRect& reference, Color tint,
                      const DrawOptions& options = {});
 
@@ -99,6 +100,9 @@ public:
 private:
     Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target, bool ownsVideo);
     void refreshOutputSize();
+    void drawTurned(const Sprite& sprite, const ScreenRect& target, Color tint, const DrawOptions& options);
+    void copy(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
+              const ScreenRect& output, Color tint, const DrawOptions& options);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

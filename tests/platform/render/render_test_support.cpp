@@ -48,6 +48,11 @@ bool near(const Pixel& actual, const Pixel& expected, int tolerance) {
            std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance;
 }
 
+bool updatingReferences() {
+    const char* update = std::getenv("RUNNER_UPDATE_REFERENCES");
+    return update != nullptr && std::string(update) == "1";
+}
+
 namespace {
 
 SurfacePtr toArgb(const SDL_Surface& surface) {
@@ -71,7 +76,7 @@ Comparison compareWithReference(const SDL_Surface& actual, const std::string& na
         result.message = "cannot convert the actual picture";
         return result;
     }
-    if (const char* update = std::getenv("RUNNER_UPDATE_REFERENCES"); update != nullptr && update == std::string("1")) {
+    if (updatingReferences()) {
         platform::render::savePng(actualArgb.get(), referenceFile);
         result.sizesMatch = true;
         result.message = "reference written: " + referenceFile.string();

@@ -32,6 +32,9 @@ Pixel pixelAt(const SDL_Surface& surface, int x, int y);
 // True when every channel is within `tolerance` of the expected colour.
 bool near(const Pixel& actual, const Pixel& expected, int tolerance = 8);
 
+// True while the reference images are being rewritten (RUNNER_UPDATE_REFERENCES=1).
+bool updatingReferences();
+
 struct Comparison {
     bool sizesMatch = false;
     int differentPixels = 0;  // pixels with a channel off by more than the tolerance

@@ -55,6 +55,7 @@ TEST_F(RenderSceneTest, ASmallSceneMatchesItsReferenceScreenshot) {
 TEST_F(RenderSceneTest, TheReferenceComparisonCatchesAChangedPicture) {
     // The same scene with the hazard moved must not pass as the reference: the
     // comparison is only worth something if it fails on a real difference.
+    if (render_test::updatingReferences()) GTEST_SKIP() << "references are being rewritten";
     addCamera(Vec3{0, 0, -10}).setBackgroundColor(Color::fromBytes(20, 20, 40));
     SpriteRenderer& background = addSprite("background", "engine/hill.svg", Vec3{0, 0, 0}, -10);
     background.setSize(Vec2{17.8f, 10.0f});
@@ -64,7 +65,6 @@ TEST_F(RenderSceneTest, TheReferenceComparisonCatchesAChangedPicture) {
     const SurfacePtr picture = renderer->capture();
     ASSERT_TRUE(picture);
     const render_test::Comparison result = render_test::compareWithReference(*picture, "small_scene", 40, 80, "small_scene_changed");
-    if (result.message.rfind("reference written", 0) == 0) GTEST_SKIP() << "references are being rewritten";
     EXPECT_TRUE(result.sizesMatch);
     EXPECT_GT(result.differentPixels, 80);
     EXPECT_NE(result.message.find("diff:"), std::string::npos) << "a failure names the diff picture";

@@ -14,6 +14,7 @@ using platform::render::Sprite;
 using platform::render::SpriteLibrary;
 using platform::render::SpriteRef;
 using platform::render::SpriteTextureCache;
+using platform::render::TextureSizing;
 
 namespace {
 
@@ -108,10 +109,10 @@ TEST(SpriteTextureCache, RasterisesAtTheScreenSizeInSteps) {
     EXPECT_LE(SpriteTextureCache::rasterWidthFor(*sprite, 1e7f, 5e6f), SpriteTextureCache::maxTextureSide);
 }
 
-TEST(SpriteTextureCache, ReusesTexturesAndRerasterisesOnlyOnABigChange) {
+TEST(SpriteTextureCache, SteppedTexturesAreReusedAndRemadeOnlyOnABigChange) {
     auto renderer = Renderer::createHeadless(64, 64);
     ASSERT_TRUE(renderer);
-    SpriteTextureCache& cache = renderer->spriteTextures();
+    SpriteTextureCache cache(renderer->sdl(), TextureSizing::steps, true);
     const SpriteRef sprite = Sprite::fromSvg("wide", squareSvg);
     ASSERT_TRUE(sprite);
 
@@ -119,6 +120,7 @@ TEST(SpriteTextureCache, ReusesTexturesAndRerasterisesOnlyOnABigChange) {
     ASSERT_NE(first.texture, nullptr);
     EXPECT_EQ(first.width, 100);
     EXPECT_EQ(first.height, 50);
+    EXPECT_TRUE(first.opaque);
     EXPECT_EQ(cache.rasterCount(), 1u);
     EXPECT_EQ(cache.get(*sprite, 100.0f, 50.0f).texture, first.texture);
     EXPECT_EQ(cache.get(*sprite, 98.0f, 49.0f).texture, first.texture) << "a little smaller: same step";
@@ -130,6 +132,52 @@ TEST(SpriteTextureCache, ReusesTexturesAndRerasterisesOnlyOnABigChange) {
     EXPECT_LE(larger.width, 330);
     EXPECT_EQ(cache.rasterCount(), 2u);
     EXPECT_EQ(cache.textureCount(), 2u);
+}
+
+TEST(SpriteTextureCache, ExactTexturesFitTheDrawnSize) {
+    auto renderer = Renderer::createHeadless(64, 64);
+    ASSERT_TRUE(renderer);
+    SpriteTextureCache& cache = renderer->spriteTextures();
+    ASSERT_EQ(cache.sizing(), TextureSizing::exact) << "the software renderer sizes exactly";
+    const SpriteRef sprite = Sprite::fromSvg("wide", squareSvg);  // 100 x 50
+    const SpriteRef round = Sprite::fromSvg(
+        "round", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><circle cx='5' cy='5' r='5'/></svg>");
+    ASSERT_TRUE(sprite && round);
+
+    const auto first = cache.get(*sprite, 130.0f, 65.0f);
+    EXPECT_EQ(first.width, 130);
+    EXPECT_EQ(first.height, 65);
+    // Drawn out of proportion: still exactly the size drawn.
+    const auto stretched = cache.get(*round, 300.0f, 20.0f);
+    EXPECT_EQ(stretched.width, 300);
+    EXPECT_EQ(stretched.height, 20);
+    EXPECT_FALSE(stretched.opaque) << "a circle's corners are see-through";
+}
+
+TEST(SpriteTextureCache, AChangingSizeUsesTheSteppedTextureUntilItSettles) {
+    auto renderer = Renderer::createHeadless(64, 64);
+    ASSERT_TRUE(renderer);
+    SpriteTextureCache& cache = renderer->spriteTextures();
+    const SpriteRef sprite = Sprite::fromSvg("wide", squareSvg);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(cache.get(*sprite, 100.0f, 50.0f).width, 100);
+    cache.endFrame();
+    // A pulse: a new size every frame is drawn from stepped textures.
+    for (int frame = 0; frame < 10; ++frame) {
+        const float width = 101.0f + static_cast<float>(frame);
+        const auto texture = cache.get(*sprite, width, width / 2.0f);
+        EXPECT_NE(texture.width, static_cast<int>(width)) << "frame " << frame;
+        cache.endFrame();
+    }
+    const std::uint64_t rastersDuringPulse = cache.rasterCount();
+    EXPECT_LE(rastersDuringPulse, 4u) << "a few steps, not one picture per frame";
+    // The size holds: after a few frames it gets its own exact texture.
+    int exactFromFrame = -1;
+    for (int frame = 0; frame < 5; ++frame) {
+        if (cache.get(*sprite, 150.0f, 75.0f).width == 150 && exactFromFrame < 0) exactFromFrame = frame;
+        cache.endFrame();
+    }
+    EXPECT_EQ(exactFromFrame, static_cast<int>(SpriteTextureCache::framesToSettle) - 1);
 }
 
 TEST(SpriteTextureCache, FreesTexturesLongUnused) {
