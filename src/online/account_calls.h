@@ -1,0 +1,40 @@
+#pragma once
+// The creation panel's requests and the shop's write: the name check
+// (`LoadJSONUsers` `RequestWebService2`), the creation (`sendTextTonewuserFile`)
+// and the four totals of a purchase ("updateresultdb2.php").
+
+#include <string>
+
+#include "online/server_link.h"
+#include "platform/core/task.h"
+#include "platform/net/http_client.h"
+#include "protocol/fields.h"
+
+namespace game::online {
+
+enum class NameCheckOutcome {
+    offline,         // the reachability test failed: nothing was sent
+    notDone,
+    networkFailure,
+    httpFailure,
+    taken,           // any JSON in the reply
+    free,            // no JSON
+};
+
+// Tests the network, asks whether `name` is taken and logs the name check's lines.
+platform::Task checkName(ServerLink& link, std::string name, NameCheckOutcome& out);
+
+// Creates the account with the game's starting values. On success the server's
+// session token is stored under "sessionToken", an old unsent record of an
+// account of the same name is given up (that account no longer exists, or the
+// server would have refused the name), and "done write" is logged; otherwise
+// "didnt write". No reachability test.
+platform::Task createAccount(ServerLink& link, std::string name, std::string country, std::string password,
+                             bool& created);
+
+// The shop's write of one item for the signed-in account, with its token; the
+// values are computed from the account keys now. The shop reads the reply
+// itself (writeSucceeded) and logs nothing.
+platform::Pending<platform::net::HttpResponse> sendShopWrite(ServerLink& link, protocol::ShopItem item);
+
+}  // namespace game::online
