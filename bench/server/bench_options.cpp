@@ -14,7 +14,7 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: bench_server [--accounts N] [--backend sqlite|postgresql|both] [--seconds S]\n"
-                 "                    [--connections C] [--wrk-threads T] [--storage-only]\n");
+                 "                    [--connections C] [--wrk-threads T] [--storage-only] [--reuse]\n");
 }
 
 std::optional<unsigned long> number(const char* text) {
@@ -35,6 +35,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--storage-only") {
             options.storageOnly = true;
+        } else if (arg == "--reuse") {
+            options.reuse = true;
         } else if (arg == "--backend" && hasValue) {
             const std::string which = argv[++i];
             if (which == "both") {

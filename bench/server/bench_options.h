@@ -15,6 +15,8 @@ struct Options {
     unsigned connections = 64;  // keep-alive connections of wrk
     unsigned wrkThreads = 4;
     bool storageOnly = false;
+    // Keep a database seeded by an earlier run when it holds exactly `accounts`.
+    bool reuse = false;
 };
 
 // nullopt (after printing the usage) for a command line it cannot read.

@@ -7,7 +7,7 @@
 // load and the trivial /healthz route, whose rate is the transport's own limit.
 //
 //   bench_server [--accounts N] [--backend sqlite|postgresql|both]
-//                [--seconds S] [--connections C] [--storage-only]
+//                [--seconds S] [--connections C] [--storage-only] [--reuse]
 //
 // PostgreSQL: the cluster of RUNNER_TEST_PG_URL, or a throwaway one started
 // with scripts/test-postgres for the run.
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -33,11 +34,14 @@ bool runBackend(const std::string& backend, const bench::Options& options) {
     bench::PgCluster cluster;
     if (backend == "sqlite") {
         const std::filesystem::path folder = std::filesystem::path(RUNNER_BINARY_DIR) / "bench-server-data";
-        std::filesystem::remove_all(folder);
+        if (!options.reuse) {
+            std::filesystem::remove_all(folder);
+        }
         std::filesystem::create_directories(folder);
         address = "sqlite:" + (folder / "bench.sqlite").string();
     } else {
-        const std::optional<std::string> pg = cluster.freshDatabase("runner_bench");
+        const std::optional<std::string> pg =
+            options.reuse ? cluster.database("runner_bench") : cluster.freshDatabase("runner_bench");
         if (!pg) {
             std::printf("postgresql: no cluster available, skipped\n");
             return true;
@@ -49,8 +53,16 @@ bool runBackend(const std::string& backend, const bench::Options& options) {
     const std::string passwordHash = bench::benchPasswordHash();
     {
         auto storage = Storage::open(address);
-        const double seconds = bench::seedAccounts(*storage, options.accounts, passwordHash);
-        std::printf("  seeded in %.1f s (%.0f accounts/s)\n", seconds, static_cast<double>(options.accounts) / seconds);
+        if (options.reuse && storage->accountCount() == options.accounts) {
+            std::printf("  reusing the database seeded before\n");
+        } else {
+            if (storage->accountCount() != 0) {
+                throw std::runtime_error("the database to reuse holds another number of accounts");
+            }
+            const double seconds = bench::seedAccounts(*storage, options.accounts, passwordHash);
+            std::printf("  seeded in %.1f s (%.0f accounts/s)\n", seconds,
+                        static_cast<double>(options.accounts) / seconds);
+        }
         bench::measureStorage(*storage, options.accounts, std::max(2U, std::thread::hardware_concurrency()));
     }
     if (options.storageOnly) {

@@ -96,4 +96,17 @@ std::optional<std::string> PgCluster::freshDatabase(const std::string& name) {
     return withParameter(*admin, "dbname=" + name);
 }
 
+std::optional<std::string> PgCluster::database(const std::string& name) {
+    const std::optional<std::string> admin = adminAddress();
+    if (!admin) {
+        return std::nullopt;
+    }
+    try {
+        execute(*admin, "CREATE DATABASE " + name);
+    } catch (const std::runtime_error&) {
+        // It exists already.
+    }
+    return withParameter(*admin, "dbname=" + name);
+}
+
 }  // namespace bench

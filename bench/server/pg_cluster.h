@@ -18,6 +18,8 @@ public:
     // Drops and creates the database `name`; returns its libpq address, or nullopt
     // when no cluster can be had.
     std::optional<std::string> freshDatabase(const std::string& name);
+    // The address of the database `name`, creating it only when it is missing.
+    std::optional<std::string> database(const std::string& name);
 
 private:
     std::optional<std::string> adminAddress();

@@ -3,6 +3,7 @@
 #include "server/storage/sqlite_connection.h"
 
 #include <limits>
+#include <mutex>
 
 #include "server/storage/storage.h"
 
@@ -104,6 +105,11 @@ bool SqliteStatement::isNull(int column) const {
 }
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
+    // SQLite's memory statistics take a process-wide lock on every allocation,
+    // which request threads reading at once would queue on. They must be turned
+    // off before SQLite first starts; if it already has, they stay as they are.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {

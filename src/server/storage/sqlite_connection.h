@@ -61,6 +61,12 @@ public:
     // Runs a statement without parameters.
     void execute(std::string_view sql);
 
+    // True between BEGIN and COMMIT or ROLLBACK (SQLite ends a transaction by
+    // itself after some errors, such as a full disk).
+    bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+    // Turns off the checkpoint SQLite would run inside a commit once the WAL grows.
+    void disableAutoCheckpoint() { sqlite3_wal_autocheckpoint(db_, 0); }
+
     // SQLite connections never break the way a network link does.
     bool broken() const { return false; }
 

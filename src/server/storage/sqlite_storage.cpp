@@ -3,7 +3,6 @@
 #include "server/storage/sqlite_storage.h"
 
 #include <ctime>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -13,6 +12,7 @@
 #include "server/storage/rank_tree.h"
 #include "server/storage/record_sql.h"
 #include "server/storage/sqlite_connection.h"
+#include "server/storage/sqlite_writer.h"
 #include "server/storage/storage_common.h"
 
 namespace server::storage {
@@ -50,16 +50,9 @@ constexpr const char* selectRankedByName = "SELECT id, distance, score FROM acco
 constexpr const char* newsKey = "news_version";
 
 class SqliteStorage final : public Storage {
-    // Runs a write transaction (declared first: its return type is deduced).
-    template <class Body>
-    auto write(Body&& body) {
-        std::lock_guard lock(writeMutex_);
-        return sqliteTransaction(*writer_, true, std::forward<Body>(body));
-    }
-
 public:
     SqliteStorage(const std::filesystem::path& file, const Options& options)
-        : writer_(std::make_unique<SqliteConnection>(file)),
+        : writer_(std::make_unique<SqliteWriter>(file, options.log)),
           readers_(options.connections != 0 ? options.connections : std::max(1U, std::thread::hardware_concurrency()),
                    [file] { return std::make_unique<SqliteConnection>(file); }) {
         migrate(options);
@@ -107,10 +100,10 @@ public:
 
     CreateResult createAccount(const NewAccount& account) override {
         requireNewAccount(account);
-        return write([&] {
+        return writer_->write([&](SqliteConnection& w) {
             RankDeltas deltas;
-            const CreateResult result = insertAccount(account, deltas);
-            applyRank(deltas);
+            const CreateResult result = insertAccount(w, account, deltas);
+            applyRank(w, deltas);
             return result;
         });
     }
@@ -119,15 +112,15 @@ public:
         for (const NewAccount& account : accounts) {
             requireNewAccount(account);
         }
-        return write([&] {
+        return writer_->write([&](SqliteConnection& w) {
             RankDeltas deltas;
             std::size_t created = 0;
             for (const NewAccount& account : accounts) {
-                if (insertAccount(account, deltas).status == CreateResult::Status::created) {
+                if (insertAccount(w, account, deltas).status == CreateResult::Status::created) {
                     ++created;
                 }
             }
-            applyRank(deltas);
+            applyRank(w, deltas);
             return created;
         });
     }
@@ -170,13 +163,13 @@ public:
         if (unstorable(name)) {
             return false;
         }
-        return write([&] {
-            const std::optional<RankedAccount> old = rankedByName(*writer_, name);
+        return writer_->write([&](SqliteConnection& w) {
+            const std::optional<RankedAccount> old = rankedByName(w, name);
             if (!old) {
                 return false;
             }
             {
-                auto st = writer_->prepare(statements().updateAccount);
+                auto st = w.prepare(statements().updateAccount);
                 const auto fields = fieldsToWrite(values);
                 for (std::size_t i = 0; i < fieldCount; ++i) {
                     const int index = static_cast<int>(i) + 1;
@@ -192,7 +185,7 @@ public:
             const auto [distance, score] = distanceAndScoreAfter(old->distance, old->score, values);
             RankDeltas deltas;
             deltas.move(rankKey(old->distance, old->score, old->id), rankKey(distance, score, old->id));
-            applyRank(deltas);
+            applyRank(w, deltas);
             return true;
         });
     }
@@ -201,16 +194,16 @@ public:
         if (unstorable(name)) {
             return false;
         }
-        return write([&] {
-            const std::optional<RankedAccount> old = rankedByName(*writer_, name);
+        return writer_->write([&](SqliteConnection& w) {
+            const std::optional<RankedAccount> old = rankedByName(w, name);
             if (!old) {
                 return false;
             }
-            writer_->prepare("DELETE FROM sessions WHERE account_id = ?1").bind(1, old->id).run();
-            writer_->prepare("DELETE FROM accounts WHERE id = ?1").bind(1, old->id).run();
+            w.prepare("DELETE FROM sessions WHERE account_id = ?1").bind(1, old->id).run();
+            w.prepare("DELETE FROM accounts WHERE id = ?1").bind(1, old->id).run();
             RankDeltas deltas;
             deltas.add(rankKey(old->distance, old->score, old->id), -1);
-            applyRank(deltas);
+            applyRank(w, deltas);
             return true;
         });
     }
@@ -225,9 +218,9 @@ public:
     void createSession(std::int64_t accountId, std::string_view tokenHash, std::int64_t expiresAt,
                        std::int64_t now) override {
         requireStorableText(tokenHash, "session token hash");
-        write([&] {
-            writer_->prepare("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, now).run();
-            writer_->prepare("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES (?1, ?2, ?3)")
+        writer_->write([&](SqliteConnection& w) {
+            w.prepare("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, now).run();
+            w.prepare("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES (?1, ?2, ?3)")
                 .bind(1, tokenHash)
                 .bind(2, accountId)
                 .bind(3, expiresAt)
@@ -249,9 +242,9 @@ public:
 
     int noteFailedSignIn(std::string_view key, std::int64_t now, std::int64_t windowSeconds) override {
         requireStorableText(key, "sign-in counter key");
-        return write([&] {
-            writer_->prepare("DELETE FROM sign_in_failures WHERE expires_at <= ?1").bind(1, now).run();
-            auto st = writer_->prepare(
+        return writer_->write([&](SqliteConnection& w) {
+            w.prepare("DELETE FROM sign_in_failures WHERE expires_at <= ?1").bind(1, now).run();
+            auto st = w.prepare(
                 "INSERT INTO sign_in_failures (key, count, expires_at) VALUES (?1, 1, ?2) "
                 "ON CONFLICT (key) DO UPDATE SET count = count + 1 RETURNING count");
             st.bind(1, key).bind(2, now + windowSeconds);
@@ -276,7 +269,7 @@ public:
         if (unstorable(key)) {
             return;
         }
-        write([&] { writer_->prepare("DELETE FROM sign_in_failures WHERE key = ?1").bind(1, key).run(); });
+        writer_->write([&](SqliteConnection& w) { w.prepare("DELETE FROM sign_in_failures WHERE key = ?1").bind(1, key).run(); });
     }
 
     std::vector<LeaderboardRow> leaderboard(std::size_t limit) override {
@@ -327,17 +320,16 @@ public:
         if (version) {
             requireStorableText(*version, "news version");
         }
-        write([&] {
+        writer_->write([&](SqliteConnection& w) {
             if (version) {
-                writer_
-                    ->prepare(
+                w.prepare(
                         "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value")
                     .bind(1, std::string_view(newsKey))
                     .bind(2, *version)
                     .run();
             } else {
-                writer_->prepare("DELETE FROM settings WHERE key = ?1").bind(1, std::string_view(newsKey)).run();
+                w.prepare("DELETE FROM settings WHERE key = ?1").bind(1, std::string_view(newsKey)).run();
             }
         });
     }
@@ -347,8 +339,8 @@ public:
             requireStorableText(*suggestion.name, "suggestion name");
         }
         requireStorableText(suggestion.text, "suggestion");
-        write([&] {
-            auto st = writer_->prepare("INSERT INTO suggestions (name, text, created_at) VALUES (?1, ?2, ?3)");
+        writer_->write([&](SqliteConnection& w) {
+            auto st = w.prepare("INSERT INTO suggestions (name, text, created_at) VALUES (?1, ?2, ?3)");
             if (suggestion.name) {
                 st.bind(1, std::string_view(*suggestion.name));
             } else {
@@ -383,8 +375,8 @@ private:
     }
 
     // Inside the write transaction.
-    CreateResult insertAccount(const NewAccount& account, RankDeltas& deltas) {
-        auto st = writer_->prepare(statements().insertAccount);
+    static CreateResult insertAccount(SqliteConnection& w, const NewAccount& account, RankDeltas& deltas) {
+        auto st = w.prepare(statements().insertAccount);
         st.bind(1, std::string_view(account.name))
             .bind(2, std::string_view(account.country))
             .bind(3, std::string_view(account.passwordHash))
@@ -411,11 +403,11 @@ private:
     }
 
     // Inside the write transaction.
-    void applyRank(const RankDeltas& deltas) {
+    static void applyRank(SqliteConnection& w, const RankDeltas& deltas) {
         for (const auto& [node, delta] : deltas.changes()) {
             std::int64_t count = 0;
             {
-                auto st = writer_->prepare(
+                auto st = w.prepare(
                     "INSERT INTO rank_counts (level, hi, lo, n) VALUES (?1, ?2, ?3, ?4) "
                     "ON CONFLICT (level, hi, lo) DO UPDATE SET n = n + excluded.n RETURNING n");
                 st.bind(1, std::int64_t{node.level}).bind(2, node.hi).bind(3, node.lo).bind(4, delta);
@@ -427,7 +419,7 @@ private:
                 throw Error("rank tree out of step with the accounts (a count fell below 0)");
             }
             if (count == 0) {
-                writer_->prepare("DELETE FROM rank_counts WHERE level = ?1 AND hi = ?2 AND lo = ?3")
+                w.prepare("DELETE FROM rank_counts WHERE level = ?1 AND hi = ?2 AND lo = ?3")
                     .bind(1, std::int64_t{node.level})
                     .bind(2, node.hi)
                     .bind(3, node.lo)
@@ -437,12 +429,12 @@ private:
     }
 
     void migrate(const Options& options) {
-        write([&] {
-            writer_->execute(
+        writer_->write([&](SqliteConnection& w) {
+            w.execute(
                 "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)");
             std::int64_t current = 0;
             {
-                auto st = writer_->prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+                auto st = w.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
                 st.step();
                 current = st.integer(0);
             }
@@ -456,9 +448,9 @@ private:
                     continue;
                 }
                 for (std::string_view sql : migration.statements(dialect)) {
-                    writer_->execute(sql);
+                    w.execute(sql);
                 }
-                writer_->prepare("INSERT INTO schema_migrations (version, applied_at) VALUES (?1, ?2)")
+                w.prepare("INSERT INTO schema_migrations (version, applied_at) VALUES (?1, ?2)")
                     .bind(1, std::int64_t{migration.version})
                     .bind(2, static_cast<std::int64_t>(std::time(nullptr)))
                     .run();
@@ -470,8 +462,7 @@ private:
         });
     }
 
-    std::mutex writeMutex_;
-    std::unique_ptr<SqliteConnection> writer_;
+    std::unique_ptr<SqliteWriter> writer_;
     ConnectionPool<SqliteConnection> readers_;
 };
 

@@ -94,6 +94,47 @@ TEST_P(ConcurrencyTest, MixedWritesAndReadsLeaveAConsistentTree) {
     }
 }
 
+// Writes that arrive together may share one commit; one that fails must take
+// none of the others down with it, and must leave nothing of its own.
+TEST_P(ConcurrencyTest, AFailingWriteAmongManyFailsAlone) {
+    constexpr int threads = 8;
+    constexpr int rounds = 25;
+    std::atomic<int> wrongOutcomes{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int round = 0; round < rounds; ++round) {
+                if (t % 2 == 0) {
+                    const CreateResult result = storage->createAccount(
+                        newAccount("Good" + std::to_string(t) + "_" + std::to_string(round)));
+                    if (result.status != CreateResult::Status::created) {
+                        ++wrongOutcomes;
+                    }
+                } else {
+                    try {
+                        // No account 999999: the session's reference to it fails.
+                        storage->createSession(999999, "bad" + std::to_string(t) + "_" + std::to_string(round), 10,
+                                               0);
+                        ++wrongOutcomes;
+                    } catch (const Error&) {
+                    }
+                }
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    EXPECT_EQ(wrongOutcomes.load(), 0);
+    EXPECT_EQ(storage->accountCount(), static_cast<std::size_t>(threads / 2 * rounds));
+    for (int t = 0; t < threads; t += 2) {
+        for (int round = 0; round < rounds; ++round) {
+            ASSERT_TRUE(storage->findAccount("Good" + std::to_string(t) + "_" + std::to_string(round)));
+        }
+    }
+    EXPECT_EQ(storage->checkIntegrity(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ConcurrencyTest, ::testing::ValuesIn(backends));
 
 }  // namespace
