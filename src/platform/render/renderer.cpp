@@ -220,7 +220,10 @@ void Renderer::drawTurned(const Sprite& sprite, const ScreenRect& target, Color 
 void Renderer::drawTextureOutput(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
                                  const ScreenRect& output, Color tint, const DrawOptions& options) {
     if (texture == nullptr || !finiteRect(output) || output.w <= 0.0f || output.h <= 0.0f) return;
-    if (channelByte(tint.a) == 0 || !output.intersects(letterbox_.viewport())) return;
+    if (channelByte(tint.a) == 0) return;
+    const float reach = options.rotation != 0.0f ? std::hypot(output.w, output.h) : 0.0f;
+    const ScreenRect bounds{output.x - reach / 2.0f, output.y - reach / 2.0f, output.w + reach, output.h + reach};
+    if (!bounds.intersects(letterbox_.viewport())) return;
     copy(texture, textureWidth, textureHeight, source, output, tint, options);
 }
 
