@@ -224,24 +224,24 @@ TEST_F(ConsoleTest, TextThatIsNotUtf8StillGivesAValidAnswer) {
 
 TEST_F(ConsoleTest, NewCommandsJoinWithoutTouchingTheParser) {
     int taps = 0;
-    EXPECT_TRUE(registry.add({"pointer down", "pointer down X Y", "press", [&](ConsoleContext&, const auto& args) {
+    EXPECT_TRUE(registry.add({"probe down", "probe down X Y", "press", [&](ConsoleContext&, const auto& args) {
                                   ++taps;
                                   return json{{"x", args.number(0, "X", 0, 1920)}, {"y", args.number(1, "Y", 0, 1080)}};
                               }}));
-    EXPECT_TRUE(registry.add({"pointer", "pointer", "the pointer", [](ConsoleContext&, const auto& args) {
-                                  args.expectAtMost(0, "pointer");
-                                  return json{{"which", "pointer"}};
+    EXPECT_TRUE(registry.add({"probe", "probe", "the probe", [](ConsoleContext&, const auto& args) {
+                                  args.expectAtMost(0, "probe");
+                                  return json{{"which", "probe"}};
                               }}));
     EXPECT_FALSE(registry.add({"pref  get", "", "", [](ConsoleContext&, const auto&) { return json{}; }}))
         << "a name taken already";
 
-    const json down = ask("pointer   down 10 20");
+    const json down = ask("probe   down 10 20");
     EXPECT_EQ(down["x"], 10.0);
     EXPECT_EQ(down["y"], 20.0);
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(ask("pointer")["which"], "pointer");
-    // No "pointer up" here: the line falls to "pointer", which refuses the extra word.
-    EXPECT_EQ(ask("pointer up")["error"], "too many arguments; usage: pointer");
+    EXPECT_EQ(ask("probe")["which"], "probe");
+    // No "probe up" here: the line falls to "probe", which refuses the extra word.
+    EXPECT_EQ(ask("probe up")["error"], "too many arguments; usage: probe");
 }
 
 TEST_F(ConsoleTest, HelpListsEveryCommand) {

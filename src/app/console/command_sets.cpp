@@ -4,6 +4,7 @@ namespace app::console {
 
 void addAllCommands(CommandRegistry& registry) {
     addCoreCommands(registry);
+    addUiCommands(registry);
     // Later sets (pointer, widgets, the bot) join here.
 }
 

@@ -9,6 +9,8 @@ namespace app::console {
 
 // load, frames, seconds, key, pref get/set/sets, dump, quit, help.
 void addCoreCommands(CommandRegistry& registry);
+// tap, click, type, select, pointer down/up/move (ui_commands.cpp).
+void addUiCommands(CommandRegistry& registry);
 
 void addAllCommands(CommandRegistry& registry);
 
