@@ -8,7 +8,10 @@
 // the focused input field. After the world is drawn, draw() paints every
 // canvas, then the caret of the focused field and an open dropdown list.
 //
-// Register it after the input module: Engine::addModule keeps that order.
+// Register it after the input module: Engine::addModule keeps that order. To
+// be drawn, add it to the render module as a screen pass:
+//   engine.addModule(ui);  renderModule.addScreenPass(ui);
+// and hand it the app's SDL events (feedSdlEvent) for typing.
 
 #include <SDL_events.h>
 
@@ -22,6 +25,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/vec.h"
 #include "platform/input/pointer.h"
+#include "platform/render/render_module.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/graphic.h"
@@ -40,7 +44,7 @@ class Dropdown;
 // Editing keys of a focused input field (with the keyboard's repeat).
 enum class EditKey { backspace, del, left, right, home, end, submit };
 
-class UiSystem : public EngineModule {
+class UiSystem : public EngineModule, public render::ScreenPass {
 public:
     UiSystem(Engine& engine, input::Pointer& pointer);
     ~UiSystem() override;
@@ -82,6 +86,7 @@ public:
     void pollInput(Engine& engine) override;
     // Paints the UI over the world (the render pass calls it before presenting).
     void draw(render::Renderer& renderer);
+    void drawScreen(render::Renderer& renderer, Engine&) override { draw(renderer); }
 
     // A drag starts once the pointer has moved this far (reference pixels) from its press.
     static constexpr float dragThreshold = 10.0f;
