@@ -1,0 +1,135 @@
+#include "online_test_support.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "online/account_calls.h"
+#include "online/sign_in.h"
+#include "progress/keys.h"
+#include "progress/namespaced_keys.h"
+
+namespace onlinetest {
+namespace {
+
+platform::net::Reachability::Settings reachableSettings(const std::string& baseAddress) {
+    platform::net::Reachability::Settings settings;
+    settings.serverUrl = baseAddress;
+    return settings;
+}
+
+constexpr auto runLimit = std::chrono::seconds(60);
+
+}  // namespace
+
+Device::Device(const std::string& baseAddress)
+    : store_(platform::PrefsStore::inMemory()),
+      reachability_(reachableSettings(baseAddress)),
+      link_(std::make_unique<game::online::ServerLink>(http_, *store_, reachability_, baseAddress)) {}
+
+Device::~Device() {
+    link_.reset();
+    scheduler_.stopEverything();
+}
+
+void Device::frame() {
+    http_.waitForActivity(std::chrono::milliseconds(5));
+    time_.beginFrame(1.0 / 60.0);
+    http_.poll();
+    scheduler_.resumeReady();
+}
+
+bool Device::run(platform::Task task) {
+    const platform::TaskHandle handle = scheduler_.start(nullptr, std::move(task));
+    const auto deadline = std::chrono::steady_clock::now() + runLimit;
+    while (scheduler_.running(handle)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        frame();
+    }
+    return true;
+}
+
+bool Device::settle() {
+    const auto deadline = std::chrono::steady_clock::now() + runLimit;
+    while (http_.inFlight() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        frame();
+    }
+    frame();
+    return true;
+}
+
+void makeFreshGuest(platform::PrefsStore& store) {
+    for (int n = 1; n <= 7; ++n) {
+        store.setInt(progress::keyOf(progress::Family::challengeCode, n, progress::Namespace::guest), 11111);
+    }
+    store.setInt("rhinoCounter", 3);
+    store.setInt("slowDownCounter", 3);
+    store.setInt(progress::key::asGuest, 1);
+}
+
+KeyValues readKeys(const platform::PrefsStore& store, const std::vector<std::string>& keys) {
+    KeyValues values;
+    for (const std::string& key : keys) values[key] = store.getInt(key);
+    return values;
+}
+
+std::vector<std::string> accountKeys() {
+    std::vector<std::string> keys = {"Score1", "bestdistanceCounter1", "jewelScore1"};
+    for (int n = 1; n <= 7; ++n) keys.push_back("challenge" + std::to_string(n) + "online");
+    for (int n = 1; n <= 4; ++n) keys.push_back("world" + std::to_string(n) + "online");
+    for (int n = 1; n <= 3; ++n) keys.push_back("character" + std::to_string(n) + "online");
+    for (const char* key : {"extraMagnetonline", "extraSuperonline", "slowDownCounteronline", "rhinoCounteronline"}) {
+        keys.emplace_back(key);
+    }
+    return keys;
+}
+
+void OnlineTest::SetUp() {
+    database = std::make_unique<TestDatabase>(GetParam());
+    if (database->skipped()) GTEST_SKIP() << "RUNNER_TEST_PG_URL is not set";
+    server = std::make_unique<ServerProcess>(database->address());
+    ASSERT_TRUE(server->running()) << server->log();
+    proxy = std::make_unique<RecordingProxy>(server->port());
+}
+
+void OnlineTest::TearDown() {
+    proxy.reset();
+    server.reset();
+    database.reset();
+}
+
+bool OnlineTest::createFromDevice(Device& device, const std::string& name, const std::string& password,
+                                  const std::string& country) {
+    bool created = false;
+    if (!device.run(game::online::createAccount(device.link(), name, country, password, created)) || !created) {
+        return false;
+    }
+    device.store().setString(progress::key::userNamePref, name);
+    game::online::SignInResult opened;
+    if (!device.run(game::online::openCreatedAccount(device.link(), name, opened))) return false;
+    return opened.outcome == game::online::SignInOutcome::applied;
+}
+
+RefusingPort::RefusingPort() {
+    socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (socket_ >= 0 && bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port_ = ntohs(address.sin_port);
+    }
+}
+
+RefusingPort::~RefusingPort() {
+    if (socket_ >= 0) close(socket_);
+}
+
+std::string backendName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+}  // namespace onlinetest

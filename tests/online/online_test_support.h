@@ -1,0 +1,104 @@
+#pragma once
+// What the online tests share: a device (store, HTTP client, reachability,
+// clocks and tasks, the server link) that runs the game's real client code the
+// way the frame loop does, and a fixture per backend with the real
+// runner-server behind a recording proxy.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "online/server_link.h"
+#include "platform/core/log.h"
+#include "platform/core/task_scheduler.h"
+#include "platform/core/time.h"
+#include "platform/net/http_client.h"
+#include "platform/net/reachability.h"
+#include "platform/store/prefs_store.h"
+#include "recording_proxy.h"
+#include "server_process.h"
+
+namespace onlinetest {
+
+// One phone: its own store and its own link to a server address.
+class Device {
+public:
+    explicit Device(const std::string& baseAddress);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    platform::PrefsStore& store() { return *store_; }
+    game::online::ServerLink& link() { return *link_; }
+    void setOffline(bool offline) { reachability_.setForcedOffline(offline); }
+
+    // Starts the task and runs frames (poll the client, then the task phase)
+    // until it has ended; false when it had not ended after a generous limit.
+    bool run(platform::Task task);
+    // Runs frames until nothing is in flight on the HTTP client.
+    bool settle();
+
+private:
+    void frame();
+
+    std::unique_ptr<platform::PrefsStore> store_;
+    platform::net::HttpClient http_;
+    platform::net::Reachability reachability_;
+    platform::Time time_;
+    platform::TaskScheduler scheduler_{time_};
+    std::unique_ptr<game::online::ServerLink> link_;
+};
+
+// The first-start-up state of a guest device: 3 rhino rides, 3 slow-downs,
+// every guest challenge code 11111, "asGuest" 1.
+void makeFreshGuest(platform::PrefsStore& store);
+
+// Integer keys and their values, for a compact check of many keys at once.
+using KeyValues = std::map<std::string, int>;
+KeyValues readKeys(const platform::PrefsStore& store, const std::vector<std::string>& keys);
+
+// Every account key of the record ("Score1" ... "rhinoCounteronline").
+std::vector<std::string> accountKeys();
+
+class OnlineTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string address() const { return proxy->baseAddress(); }
+    // A device that talks to the server through the proxy.
+    std::unique_ptr<Device> newDevice() const { return std::make_unique<Device>(address()); }
+
+    // Creates the account from `device` the way the creation panel does
+    // (creation, then the record of the new account applied); returns whether
+    // both went through.
+    bool createFromDevice(Device& device, const std::string& name, const std::string& password = "secret12",
+                          const std::string& country = "Germany");
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<RecordingProxy> proxy;
+    platform::log::Capture log;
+};
+
+// A loopback port that is bound but never listens: connecting is refused at
+// once (a network failure), and no one else can take the port meanwhile.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    std::string baseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+std::string backendName(const ::testing::TestParamInfo<std::string>& info);
+
+}  // namespace onlinetest
