@@ -201,13 +201,14 @@ TEST_F(PointerClickTest, ScrollbarHandleIsDraggedWithItsGrip) {
     Scrollbar& bar = barObject.addComponent<Scrollbar>();
     GameObject& handle = place("handle", 0, 0, 0, 40, &barObject);
     handle.addComponent<Image>();
-    auto& handleRect = *handle.getComponent<RectTransform>();
-    handleRect.sizeDelta = {};
-    handleRect.anchorMin = {0.0f, 0.0f};
-    handleRect.anchorMax = {0.2f, 1.0f};
-    handleRect.anchoredPosition = {};
-    handleRect.pivot = {0.5f, 0.5f};
-    bar.handleRect = &handleRect;
+    RectTransform* handleRect = handle.getComponent<RectTransform>();
+    ASSERT_NE(handleRect, nullptr);
+    handleRect->sizeDelta = {};
+    handleRect->anchorMin = {0.0f, 0.0f};
+    handleRect->anchorMax = {0.2f, 1.0f};
+    handleRect->anchoredPosition = {};
+    handleRect->pivot = {0.5f, 0.5f};
+    bar.handleRect = handleRect;
     bar.setSize(0.2f);
     frame();
     input.pointer().press({50, 20});  // on the handle, 50 px from its left edge

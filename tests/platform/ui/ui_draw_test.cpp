@@ -132,10 +132,20 @@ TEST_F(UiDrawTest, TemplatesAreCopiedIntoTheirContainerWithTheirOwnReferences) {
     Ref<GameObject> first = copyTemplate(*standIn, container);
     Ref<GameObject> second = copyTemplate(*standIn, container);
     ASSERT_TRUE(first && second);
-    second->getComponent<RectTransform>()->anchoredPosition = {0.0f, -50.0f};
-    Text* secondLabel = second->transform().find("posText")->gameObject().getComponent<Text>();
+    RectTransform* secondRect = second->getComponent<RectTransform>();
+    ASSERT_NE(secondRect, nullptr);
+    secondRect->anchoredPosition = {0.0f, -50.0f};
+    const auto labelOf = [](GameObject& row) -> Text* {
+        Transform* pos = row.transform().find("posText");
+        return pos != nullptr ? pos->gameObject().getComponent<Text>() : nullptr;
+    };
+    Text* firstLabel = labelOf(*first);
+    Text* secondLabel = labelOf(*second);
+    ASSERT_NE(firstLabel, nullptr);
+    ASSERT_NE(secondLabel, nullptr);
+    ASSERT_NE(firstLabel, secondLabel);  // each row has its own label
     secondLabel->setText("2ND");
-    EXPECT_EQ(first->transform().find("posText")->gameObject().getComponent<Text>()->text(), "1ST");
+    EXPECT_EQ(firstLabel->text(), "1ST");
     EXPECT_EQ(container.transform().childCount(), 3U);
     EXPECT_EQ(screenRectOf(*second).y, 50.0f);
 
