@@ -41,7 +41,7 @@ void GameService::create(Call& call) {
     if (storage_.credentials(account.name)) throw RequestError(409, "the name is taken");
 
     const std::int64_t now = call.now;
-    inBackground(call, [this, account = std::move(account), password = std::move(password), now]() mutable {
+    inBackground(hashPool_, call, [this, account = std::move(account), password = std::move(password), now]() mutable {
         account.passwordHash = hasher_.hash(password);
         const storage::CreateResult created = storage_.createAccount(account);
         if (created.status == storage::CreateResult::Status::taken) throw RequestError(409, "the name is taken");

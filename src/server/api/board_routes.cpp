@@ -49,8 +49,10 @@ void GameService::suggestion(Call& call) {
     suggestion.name = optionalText(call.form, protocol::field::name, protocol::maximumNameBytes);
     suggestion.text = requireText(call.form, protocol::field::suggestionText, protocol::maximumSuggestionBytes);
     suggestion.time = call.now;
-    storage_.addSuggestion(suggestion);
-    call.reply(http::textResponse(200, "ok\n"));
+    inBackground(writePool_, call, [this, suggestion = std::move(suggestion)] {
+        storage_.addSuggestion(suggestion);
+        return http::textResponse(200, "ok\n");
+    });
 }
 
 void GameService::health(Call& call) {

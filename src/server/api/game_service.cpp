@@ -1,6 +1,8 @@
 #include "server/api/game_service.h"
 
+#include <algorithm>
 #include <ctime>
+#include <thread>
 #include <string_view>
 
 #include "protocol/endpoints.h"
@@ -24,6 +26,11 @@ bool hasPath(const http::Request& request, std::string_view path) {
 
 std::string_view methodName(protocol::Method method) { return method == protocol::Method::get ? "GET" : "POST"; }
 
+unsigned writerCount(unsigned configured) {
+    if (configured != 0) return configured;
+    return std::max(16u, 4 * std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 http::Response refusal(const http::Request& request, int status, const std::string& reason) {
@@ -42,12 +49,16 @@ GameService::GameService(storage::Storage& storage, ServiceConfig config)
       config_(completed(std::move(config))),
       hasher_(config_.hashCost, config_.hashThreads),
       limits_(storage, config_.signInLimits),
-      pool_(hasher_.concurrency(),
-            config_.hashQueueLimit != 0 ? config_.hashQueueLimit : std::size_t{64} * hasher_.concurrency()) {}
+      hashPool_(hasher_.concurrency(),
+                config_.hashQueueLimit != 0 ? config_.hashQueueLimit : std::size_t{64} * hasher_.concurrency()),
+      writePool_(writerCount(config_.writeThreads), config_.writeQueueLimit) {}
 
 GameService::~GameService() { stop(); }
 
-void GameService::stop() { pool_.stop(); }
+void GameService::stop() {
+    hashPool_.stop();
+    writePool_.stop();
+}
 
 void GameService::handle(const http::Request& request, http::Reply reply) {
     Call call{request, {}, std::move(reply), config_.clock()};
@@ -98,11 +109,11 @@ void GameService::route(Call& call) {
     call.reply(http::textResponse(404, "not found\n"));
 }
 
-void GameService::inBackground(Call& call, std::function<http::Response()> job) {
+void GameService::inBackground(auth::WorkPool& pool, Call& call, std::function<http::Response()> job) {
     // The job outlives the call: it keeps its own copies of what it needs.
     http::Request request = call.request;
     http::Reply reply = call.reply;
-    const bool queued = pool_.submit([request = std::move(request), reply, job = std::move(job)] {
+    const bool queued = pool.submit([request = std::move(request), reply, job = std::move(job)] {
         try {
             reply(job());
         } catch (const RequestError& e) {
@@ -113,7 +124,7 @@ void GameService::inBackground(Call& call, std::function<http::Response()> job) 
             reply(refusal(request, 500, e.what()));
         }
     });
-    if (!queued) call.reply(refusal(call.request, 503, "too many sign-ins at once, try again"));
+    if (!queued) call.reply(refusal(call.request, 503, "too busy, try again"));
 }
 
 }  // namespace server::api

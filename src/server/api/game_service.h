@@ -3,15 +3,18 @@
 // write-backs, creation and name check, leaderboard, rank, news, suggestions
 // and /healthz. See docs/PROTOCOL.md for each endpoint as built.
 //
-// Network threads run every route that only touches the database; the two that
-// hash a password (sign-in, creation) go to a small pool of hashing threads and
-// answer from there.
+// Network threads run the routes that only read the database. The two that hash
+// a password (sign-in, creation) go to a pool of hashing threads, one per core;
+// the writes (write-backs, shop writes, suggestions) to a pool of writer threads
+// that mostly wait for their commit to reach the disk. Either way the network
+// thread is free at once for the other connections it serves.
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "protocol/form.h"
 #include "server/api/service_config.h"
@@ -49,9 +52,9 @@ private:
     };
 
     void route(Call& call);
-    // Runs `job` on a hashing thread; its RequestError or storage failure
-    // becomes the reply. 503 at once when the queue is full.
-    void inBackground(Call& call, std::function<http::Response()> job);
+    // Runs `job` on a thread of `pool`; its RequestError or storage failure
+    // becomes the reply. 503 at once when the pool's queue is full.
+    void inBackground(auth::WorkPool& pool, Call& call, std::function<http::Response()> job);
 
     // record_routes.cpp
     void recordRequest(Call& call);
@@ -59,6 +62,7 @@ private:
     void download(Call& call);
     void writeBack(Call& call);
     void shopWrite(Call& call);
+    void writeFields(Call& call, std::string name, std::vector<storage::FieldValue> values);
     std::string authorisedName(const Call& call);
     // account_routes.cpp
     void create(Call& call);
@@ -75,7 +79,8 @@ private:
     ServiceConfig config_;
     auth::PasswordHasher hasher_;
     auth::SignInLimits limits_;
-    auth::WorkPool pool_;
+    auth::WorkPool hashPool_;
+    auth::WorkPool writePool_;
 
     struct LeaderboardCache {
         std::mutex mutex;

@@ -42,7 +42,7 @@ void GameService::signIn(Call& call) {
     if (limits_.refused(name, address, now)) {
         throw RequestError(429, "too many failed sign-ins; try again later");
     }
-    inBackground(call, [this, name = std::move(name), password = std::move(password), address, now] {
+    inBackground(hashPool_, call, [this, name = std::move(name), password = std::move(password), address, now] {
         const std::optional<storage::Credentials> credentials = storage_.credentials(name);
         const bool right = credentials ? hasher_.verify(credentials->passwordHash, password)
                                        : hasher_.verifyAgainstDummy(password);
@@ -78,7 +78,8 @@ void GameService::download(Call& call) {
 }
 
 void GameService::writeBack(Call& call) {
-    const std::string name = authorisedName(call);
+    // The session first: a caller without one learns nothing but 401.
+    std::string name = authorisedName(call);
     std::vector<storage::FieldValue> values;
     for (const std::string_view key : protocol::recordIntegerKeys()) {
         std::int32_t value = requireInteger(call.form, key);
@@ -87,18 +88,23 @@ void GameService::writeBack(Call& call) {
         if (key == protocol::field::transfered) value = protocol::writeBackTransfered;
         values.push_back(fieldValue(key, value));
     }
-    if (!storage_.updateFields(name, values)) throw RequestError(404, "no such account");
-    call.reply(http::textResponse(200, "ok\n"));
+    writeFields(call, std::move(name), std::move(values));
 }
 
 void GameService::shopWrite(Call& call) {
-    const std::string name = authorisedName(call);
+    std::string name = authorisedName(call);
     std::vector<storage::FieldValue> values;
     for (const std::string_view key : protocol::shopWriteKeys()) {
         values.push_back(fieldValue(key, requireInteger(call.form, key)));
     }
-    if (!storage_.updateFields(name, values)) throw RequestError(404, "no such account");
-    call.reply(http::textResponse(200, "ok\n"));
+    writeFields(call, std::move(name), std::move(values));
+}
+
+void GameService::writeFields(Call& call, std::string name, std::vector<storage::FieldValue> values) {
+    inBackground(writePool_, call, [this, name = std::move(name), values = std::move(values)] {
+        if (!storage_.updateFields(name, values)) throw RequestError(404, "no such account");
+        return http::textResponse(200, "ok\n");
+    });
 }
 
 }  // namespace server::api

@@ -15,6 +15,8 @@ struct ServiceConfig {
     auth::HashCost hashCost = auth::HashCost::interactive;
     unsigned hashThreads = 0;         // 0: one per hardware thread
     std::size_t hashQueueLimit = 0;   // 0: 64 per hashing thread
+    unsigned writeThreads = 0;        // 0: four per hardware thread, at least 16
+    std::size_t writeQueueLimit = 4096;
     auth::SignInLimitSettings signInLimits;
     // A session lasts this long from its sign-in or creation; afterwards the
     // game's requests get 401 and the player signs in again.

@@ -92,11 +92,12 @@ std::string clientAddress(MHD_Connection* connection, bool trustProxyHeader) {
     return addressText(peer);
 }
 
-MHD_Result queue(Exchange& exchange, const Response& response) {
+MHD_Result queue(Exchange& exchange, const Response& response, bool closeAfter) {
     MHD_Response* mhd = MHD_create_response_from_buffer(
         response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY);
     if (mhd == nullptr) return MHD_NO;
     MHD_add_response_header(mhd, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
+    if (closeAfter) MHD_add_response_header(mhd, MHD_HTTP_HEADER_CONNECTION, "close");
     for (const auto& [name, value] : response.headers) MHD_add_response_header(mhd, name.c_str(), value.c_str());
     const MHD_Result result = MHD_queue_response(exchange.connection, static_cast<unsigned>(response.status), mhd);
     MHD_destroy_response(mhd);
@@ -151,7 +152,7 @@ struct Callbacks {
                 MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH));
             if (length && *length > server.settings_.maxBodyBytes) {
                 // Refused before a byte of the body is read; the connection closes.
-                return queue(*exchange, textResponse(413, "request body too large\n"));
+                return queue(*exchange, textResponse(413, "request body too large\n"), true);
             }
             return MHD_YES;
         }
@@ -168,7 +169,7 @@ struct Callbacks {
             *uploadSize = 0;
             return MHD_YES;
         }
-        if (exchange.tooLarge) return queue(exchange, textResponse(413, "request body too large\n"));
+        if (exchange.tooLarge) return queue(exchange, textResponse(413, "request body too large\n"), true);
 
         if (!exchange.dispatched) {
             exchange.dispatched = true;
@@ -199,7 +200,7 @@ struct Callbacks {
         const Response response = std::move(*exchange.response);
         exchange.response.reset();
         lock.unlock();
-        return queue(exchange, response);
+        return queue(exchange, response, server.stopping_.load());
     }
 
     static void completed(void* /*cls*/, MHD_Connection* /*connection*/, void** context,
@@ -216,6 +217,13 @@ struct Callbacks {
         exchange.server->inFlight_.fetch_sub(1);
         delete holder;
         *context = nullptr;
+    }
+
+    // While the server stops, a new connection is closed as soon as it is
+    // accepted. (The library's own way to stop listening races with its epoll
+    // threads and can abort the process.)
+    static MHD_Result accept(void* cls, const sockaddr* /*address*/, socklen_t /*length*/) {
+        return static_cast<HttpServer*>(cls)->stopping_.load() ? MHD_NO : MHD_YES;
     }
 
     static void connection(void* /*cls*/, MHD_Connection* connection, void** /*socketContext*/,
@@ -264,7 +272,7 @@ bool HttpServer::start() {
     const unsigned threads = settings_.threads != 0 ? settings_.threads
                                                     : std::max(1u, std::thread::hardware_concurrency());
     daemon_ = MHD_start_daemon(
-        flags, settings_.port, nullptr, nullptr, &Callbacks::access, this,
+        flags, settings_.port, &Callbacks::accept, this, &Callbacks::access, this,
         MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::library, this,
         MHD_OPTION_SOCK_ADDR, address,
         MHD_OPTION_THREAD_POOL_SIZE, threads,
@@ -286,7 +294,7 @@ bool HttpServer::start() {
 
 void HttpServer::stop(std::chrono::milliseconds grace) {
     if (daemon_ == nullptr) return;
-    const MHD_socket listener = MHD_quiesce_daemon(daemon_);
+    stopping_.store(true);
     const auto deadline = std::chrono::steady_clock::now() + grace;
     while (inFlight_.load() > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -307,7 +315,6 @@ void HttpServer::stop(std::chrono::milliseconds grace) {
     }
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
-    if (listener != MHD_INVALID_SOCKET) close(listener);
 }
 
 }  // namespace server::http

@@ -46,8 +46,9 @@ public:
     bool start();
     std::uint16_t port() const { return port_; }
 
-    // Stops accepting connections, lets the requests under way finish (up to
-    // `grace`), then closes every connection. Safe to call twice.
+    // Refuses new connections, lets the requests under way finish (up to
+    // `grace`; their replies close their connections), then closes every
+    // connection. Safe to call twice.
     void stop(std::chrono::milliseconds grace = std::chrono::seconds(10));
 
     // Requests received and not yet answered and sent.
@@ -62,6 +63,7 @@ private:
     MHD_Daemon* daemon_ = nullptr;
     std::uint16_t port_ = 0;
     std::atomic<std::size_t> inFlight_{0};
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace server::http
