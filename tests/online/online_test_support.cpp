@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+#include <nlohmann/json.hpp>
+
 #include "online/account_calls.h"
 #include "online/sign_in.h"
 #include "progress/keys.h"
@@ -50,6 +52,13 @@ bool Device::run(platform::Task task) {
         frame();
     }
     return true;
+}
+
+platform::TaskHandle Device::start(platform::Task task) { return scheduler_.start(nullptr, std::move(task)); }
+
+void Device::pointAt(const std::string& baseAddress) {
+    link_.reset();
+    link_ = std::make_unique<game::online::ServerLink>(http_, *store_, reachability_, baseAddress);
 }
 
 bool Device::settle() {
@@ -128,6 +137,28 @@ RefusingPort::RefusingPort() {
 
 RefusingPort::~RefusingPort() {
     if (socket_ >= 0) close(socket_);
+}
+
+std::unique_ptr<Device> OnlineTest::signedInDevice(const std::string& name, const std::string& password) {
+    auto device = newDevice();
+    device->store().setInt(progress::key::firstTimeEverplayed, 1);
+    EXPECT_TRUE(createFromDevice(*device, name, password)) << name;
+    EXPECT_TRUE(device->settle());
+    proxy->clear();
+    log.clear();
+    return device;
+}
+
+std::map<std::string, int> OnlineTest::serverRecord(const std::string& name) const {
+    const CommandResult exported = server->admin({"account", "export", name});
+    std::map<std::string, int> record;
+    if (exported.exitCode != 0) return record;
+    const std::size_t start = exported.output.find('{');
+    if (start == std::string::npos) return record;
+    const nlohmann::json json = nlohmann::json::parse(exported.output.substr(start), nullptr, false);
+    if (json.is_discarded() || !json.contains("record")) return record;
+    for (const auto& [key, value] : json["record"].items()) record[key] = value.get<int>();
+    return record;
 }
 
 std::string backendName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }

@@ -40,6 +40,11 @@ public:
     bool run(platform::Task task);
     // Runs frames until nothing is in flight on the HTTP client.
     bool settle();
+    // Starts a task without waiting for it; stop() drops it as a scene change would.
+    platform::TaskHandle start(platform::Task task);
+    void stop(platform::TaskHandle handle) { scheduler_.stop(handle); }
+    // Talks to another address from now on (same store, same HTTP client).
+    void pointAt(const std::string& baseAddress);
 
 private:
     void frame();
@@ -77,6 +82,14 @@ protected:
     // both went through.
     bool createFromDevice(Device& device, const std::string& name, const std::string& password = "secret12",
                           const std::string& country = "Germany");
+
+    // A device signed in to a new account of its own (created from it, with no
+    // transfer: the device counts as having transferred before).
+    std::unique_ptr<Device> signedInDevice(const std::string& name, const std::string& password = "secret12");
+
+    // The account's record as the server keeps it (the operator's export);
+    // empty when there is no such account.
+    std::map<std::string, int> serverRecord(const std::string& name) const;
 
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<ServerProcess> server;

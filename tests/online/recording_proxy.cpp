@@ -36,6 +36,10 @@ void RecordingProxy::handle(const httplib::Request& request, httplib::Response& 
             --refusal->second.first;
             refusedWith = refusal->second.second;
         }
+        if (auto found = bodyRefusals_.find(path);
+            found != bodyRefusals_.end() && request.body.find(found->second.first) != std::string::npos) {
+            refusedWith = found->second.second;
+        }
         if (auto found = rewrites_.find(path); found != rewrites_.end()) rewrite = found->second;
     }
     if (refusedWith != 0) {
@@ -81,6 +85,15 @@ void RecordingProxy::clear() {
 void RecordingProxy::refuse(const std::string& path, int count, int status) {
     const std::lock_guard lock(mutex_);
     refusals_[path] = {count, status};
+}
+
+void RecordingProxy::refuseBodies(const std::string& path, const std::string& fragment, int status) {
+    const std::lock_guard lock(mutex_);
+    if (fragment.empty()) {
+        bodyRefusals_.erase(path);
+    } else {
+        bodyRefusals_[path] = {fragment, status};
+    }
 }
 
 void RecordingProxy::rewriteReplies(const std::string& path, std::function<std::string(std::string)> rewrite) {

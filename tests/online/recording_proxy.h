@@ -40,6 +40,8 @@ public:
 
     // The next `count` requests to `path` get `status` and never reach the server.
     void refuse(const std::string& path, int count, int status = 503);
+    // Every request to `path` whose body holds `fragment` gets `status` (until cleared with "").
+    void refuseBodies(const std::string& path, const std::string& fragment, int status = 503);
     // Replies from `path` pass through `rewrite` (until cleared with an empty function).
     void rewriteReplies(const std::string& path, std::function<std::string(std::string)> rewrite);
 
@@ -53,6 +55,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<SeenRequest> seen_;
     std::map<std::string, std::pair<int, int>> refusals_;  // path -> (count left, status)
+    std::map<std::string, std::pair<std::string, int>> bodyRefusals_;  // path -> (fragment, status)
     std::map<std::string, std::function<std::string(std::string)>> rewrites_;
 };
 

@@ -95,7 +95,11 @@ bool waitForExit(pid_t pid, std::chrono::seconds limit) {
 
 }  // namespace
 
-std::filesystem::path serverBinary() { return std::filesystem::path(RUNNER_BINARY_DIR) / "runner-server"; }
+std::filesystem::path serverBinary() {
+    // RUNNER_SERVER_BINARY runs the tests against another build of the server.
+    if (const char* other = std::getenv("RUNNER_SERVER_BINARY"); other != nullptr && *other != '\0') return other;
+    return std::filesystem::path(RUNNER_BINARY_DIR) / "runner-server";
+}
 
 TestDatabase::TestDatabase(const std::string& backend) {
     if (backend == "sqlite") {

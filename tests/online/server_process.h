@@ -71,6 +71,7 @@ private:
     std::thread drainer_;
 };
 
+// The built runner-server next to the tests, or $RUNNER_SERVER_BINARY.
 std::filesystem::path serverBinary();
 
 }  // namespace onlinetest
