@@ -112,6 +112,7 @@ int GameApp::runHeadless() {
     console::ConsoleContext context{*engine_, *store_, input_->keys(), input_->pointer(),
                                     [this](std::uint64_t count) { return runFrames(count); }};
     context.frameSeconds = headlessFrameSeconds;
+    context.stopRequested = stopSignalled;
     console::Console console(registry, context);
     console.run(*in, std::cout);
     return 0;

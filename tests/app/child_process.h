@@ -102,10 +102,20 @@ public:
         return lines;
     }
 
-    // The exit status (or 128 + signal).
-    int wait() {
+    // The exit status (or 128 + signal); -1 when the runner had to be killed
+    // because it did not end within `timeout`.
+    int wait(std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
         int status = 0;
-        waitpid(pid_, &status, 0);
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                pid_ = -1;
+                return -1;
+            }
+            usleep(2000);
+        }
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }

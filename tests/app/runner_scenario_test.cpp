@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -160,13 +161,31 @@ TEST_F(RunnerScenario, BadOptionsAndUnknownScenesAreRefused) {
     }
 }
 
-TEST_F(RunnerScenario, SigtermEndsTheRunAndKeepsTheWrites) {
+TEST_F(RunnerScenario, SigtermWhileWaitingForACommandEndsTheRunAndKeepsTheWrites) {
     ChildProcess runner(headless());
     runner.send("pref set Score 9\n");
     ASSERT_TRUE(runner.readLine());
+    // Long enough for the console to be waiting on its input again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     kill(runner.pid(), SIGTERM);
     EXPECT_EQ(runner.wait(), 0);
     EXPECT_EQ(runScript("pref get Score\n").at(0)["int"], 9);
+}
+
+TEST_F(RunnerScenario, SigtermDuringFramesStopsThemAndEndsTheRun) {
+    ChildProcess runner(headless());
+    runner.send("pref set Score 4\nframes 10000000\n");
+    ASSERT_TRUE(runner.readLine());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(runner.pid(), SIGTERM);
+    const auto answer = runner.readLine();
+    ASSERT_TRUE(answer);
+    const json frames = json::parse(*answer);
+    EXPECT_LT(frames["frames"].get<long long>(), 10000000);
+    EXPECT_EQ(frames["quit"], true);
+    // The test still holds the runner's input open: the run ends all the same.
+    EXPECT_EQ(runner.wait(), 0);
+    EXPECT_EQ(runScript("pref get Score\n").at(0)["int"], 4);
 }
 
 }  // namespace

@@ -3,6 +3,19 @@
 #include "platform/core/log.h"
 
 namespace app::console {
+namespace {
+
+// The first `count` words joined by single blanks: how names are stored and looked up.
+std::string joinedName(const CommandArgs& words, std::size_t count) {
+    std::string name;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) name.push_back(' ');
+        name.append(words.wordAt(i));
+    }
+    return name;
+}
+
+}  // namespace
 
 bool CommandRegistry::add(Command command) {
     const CommandArgs words(command.name);
@@ -11,8 +24,7 @@ bool CommandRegistry::add(Command command) {
         return false;
     }
     // Stored under its words joined by single blanks, as match() builds them.
-    std::string name(words.wordAt(0));
-    for (std::size_t i = 1; i < words.wordCount(); ++i) name += " " + std::string(words.wordAt(i));
+    const std::string name = joinedName(words, words.wordCount());
     if (commands_.count(name) != 0) {
         platform::log::error("console: the command \"" + name + "\" exists already");
         return false;
@@ -25,8 +37,7 @@ bool CommandRegistry::add(Command command) {
 
 const Command* CommandRegistry::match(CommandArgs& args) const {
     for (std::size_t n = std::min(longestName_, args.wordCount()); n >= 1; --n) {
-        std::string name(args.wordAt(0));
-        for (std::size_t i = 1; i < n; ++i) name += " " + std::string(args.wordAt(i));
+        const std::string name = joinedName(args, n);
         const auto it = commands_.find(name);
         if (it != commands_.end()) {
             args.skipName(n);

@@ -83,6 +83,9 @@ void Console::run(std::istream& in, std::ostream& out) {
     }
 }
 
-bool Console::finished() const { return context_.quitRequested || context_.engine.quitRequested(); }
+bool Console::finished() const {
+    return context_.quitRequested || context_.engine.quitRequested() ||
+           (context_.stopRequested && context_.stopRequested());
+}
 
 }  // namespace app::console

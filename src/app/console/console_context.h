@@ -32,6 +32,8 @@ struct ConsoleContext {
     const CommandRegistry* registry = nullptr;
     // Set by "quit"; the console stops reading after the answer.
     bool quitRequested = false;
+    // Asked before every line: true ends the console (SIGTERM, say).
+    std::function<bool()> stopRequested;
 };
 
 }  // namespace app::console
