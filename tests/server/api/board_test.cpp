@@ -185,3 +185,34 @@ INSTANTIATE_TEST_SUITE_P(Backends, Board, ::testing::ValuesIn(backends));
 
 }  // namespace
 }  // namespace api_test
+
+namespace api_test {
+namespace {
+
+class CachedBoard : public ServerTest {
+protected:
+    ServerOptions options() const override {
+        ServerOptions options;
+        options.leaderboardCache = std::chrono::minutes(1);
+        return options;
+    }
+};
+
+TEST_P(CachedBoard, TheLeaderboardTextIsReusedForItsTime) {
+    const std::string token = createAccount("runner1");
+    const std::string first = client->get(ep::leaderboard.path).body;
+    Values values{{"distance", 900}, {"score", 5}};
+    ASSERT_EQ(client->post(ep::writeBack.path,
+                           writeBackFields(protocol::WriteBackOrder::endOfRun, "runner1", values, token))
+                  .status,
+              200);
+    EXPECT_EQ(client->get(ep::leaderboard.path).body, first);
+    // The rank is never cached.
+    createAccount("runner2");
+    EXPECT_EQ(client->post(ep::rank.path, protocol::nameOnlyForm("runner2")).body, "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CachedBoard, ::testing::ValuesIn(backends));
+
+}  // namespace
+}  // namespace api_test
