@@ -70,7 +70,7 @@ TEST(WorkPool, RunsJobsOnItsThreadsAndRefusesPastItsQueue) {
     EXPECT_TRUE(pool.submit(job));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (running.load() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    ASSERT_EQ(running.load(), 2);
+    EXPECT_EQ(running.load(), 2);
     // Both threads are busy: three more wait in the queue, the next is refused.
     EXPECT_TRUE(pool.submit(job));
     EXPECT_TRUE(pool.submit(job));
