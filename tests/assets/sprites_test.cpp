@@ -1,0 +1,156 @@
+// Every picture under assets/sprites loads with the engine's sprite loader, stays
+// inside what the SVG rasteriser draws, and has the size docs/ART.md gives its kind.
+
+#include "art_files.h"
+#include "platform/core/log.h"
+#include "platform/render/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using platform::render::Sprite;
+
+namespace {
+
+struct Size {
+    float w = 0.0f;
+    float h = 0.0f;
+};
+
+// The sizes of docs/ART.md, first match wins. Prefix and suffix of the path.
+struct SizeRule {
+    const char* prefix;
+    const char* suffix;
+    Size size;
+};
+const SizeRule sizeRules[] = {
+    {"characters/", "/icon.svg", {128, 128}},
+    {"characters/", ".svg", {120, 120}},
+    {"animals/rhino/", ".svg", {380, 300}},
+    {"animals/camel/", ".svg", {350, 300}},
+    {"animals/horse/", ".svg", {330, 260}},
+    {"pickups/nut_", ".svg", {64, 64}},
+    {"pickups/jewel", ".svg", {64, 64}},
+    {"pickups/magnet", ".svg", {80, 80}},
+    {"pickups/super_power", ".svg", {96, 96}},
+    {"effects/dizzy_", ".svg", {160, 70}},
+    {"effects/super_aura", ".svg", {220, 220}},
+    {"effects/magnet_field", ".svg", {240, 240}},
+    {"effects/sparkle", ".svg", {48, 48}},
+    {"hud/icon_", ".svg", {128, 128}},
+    {"hud/indicator_back_", ".svg", {260, 110}},
+    {"hud/indicator_", ".svg", {96, 96}},
+    {"hud/button_continue", ".svg", {400, 140}},
+    {"hud/button_watch_video", ".svg", {400, 140}},
+    {"hud/button_", ".svg", {140, 140}},
+    {"hud/counter_back", ".svg", {340, 96}},
+    {"hud/spinner_", ".svg", {128, 128}},
+    {"panels/button_", ".svg", {400, 140}},
+    {"panels/panel_large", ".svg", {1000, 700}},
+    {"panels/panel_small", ".svg", {760, 520}},
+    {"panels/ribbon", ".svg", {760, 150}},
+    {"panels/challenge_panel", ".svg", {640, 160}},
+    {"panels/progress_", ".svg", {520, 48}},
+    {"panels/new_record", ".svg", {440, 280}},
+    {"ranks/no", ".svg", {128, 160}},
+};
+
+bool isEngineArt(std::string_view path) { return path.starts_with("engine/"); }
+
+std::optional<Size> expectedSize(std::string_view path) {
+    for (const SizeRule& rule : sizeRules) {
+        if (path.starts_with(rule.prefix) && path.ends_with(rule.suffix)) return rule.size;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(Sprites, EveryPictureLoadsWithTheEngineLoader) {
+    const auto paths = art_test::spritePaths();
+    ASSERT_GT(paths.size(), 100u) << "the game's art is missing from " << art_test::spritesDir();
+    for (const std::string& path : paths) {
+        platform::log::Capture capture;
+        const auto sprite = Sprite::load(art_test::spritesDir() / path, path);
+        std::string logged;
+        for (const std::string& line : capture.lines()) logged += line + "\n";
+        EXPECT_TRUE(sprite) << path << ": " << logged;
+        if (sprite) {
+            EXPECT_GT(sprite->pixelWidth(), 0.0f) << path;
+            EXPECT_GT(sprite->pixelHeight(), 0.0f) << path;
+        }
+    }
+}
+
+TEST(Sprites, EachKindHasTheSizeOfTheStyleGuide) {
+    for (const std::string& path : art_test::spritePaths()) {
+        if (isEngineArt(path)) continue;
+        const auto size = expectedSize(path);
+        ASSERT_TRUE(size) << path << ": a kind of picture docs/ART.md gives no size for";
+        const auto sprite = Sprite::load(art_test::spritesDir() / path, path);
+        ASSERT_TRUE(sprite) << path;
+        EXPECT_FLOAT_EQ(sprite->pixelWidth(), size->w) << path;
+        EXPECT_FLOAT_EQ(sprite->pixelHeight(), size->h) << path;
+    }
+}
+
+TEST(Sprites, ThePlayerAndTheRhinoAreRoughlyTheirWorldSize) {
+    // 100 SVG px to the metre: a runner is 1.2 m, the rhino 3.8 x 3 m like its ride collider.
+    const auto runner = Sprite::load(art_test::spritesDir() / "characters/squirrel/stand.svg");
+    const auto rhino = Sprite::load(art_test::spritesDir() / "animals/rhino/run_0.svg");
+    ASSERT_TRUE(runner);
+    ASSERT_TRUE(rhino);
+    EXPECT_FLOAT_EQ(runner->unitWidth(), 1.2f);
+    EXPECT_FLOAT_EQ(runner->unitHeight(), 1.2f);
+    EXPECT_FLOAT_EQ(rhino->unitWidth(), 3.8f);
+    EXPECT_FLOAT_EQ(rhino->unitHeight(), 3.0f);
+}
+
+TEST(Sprites, EveryRunnerHasItsWholeSet) {
+    const char* runners[] = {"squirrel", "chipmunk", "fox", "raccoon"};
+    const char* files[] = {"run_0.svg", "run_1.svg", "run_2.svg", "run_3.svg", "jump_0.svg",
+                           "jump_1.svg", "stand.svg", "death.svg", "icon.svg"};
+    for (const char* runner : runners) {
+        for (const char* file : files) {
+            const auto path = art_test::spritesDir() / "characters" / runner / file;
+            EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        }
+    }
+}
+
+// The rasteriser silently skips what it does not know, so a picture using it would
+// lose parts without an error: text, filters, masks, clipping, stylesheets, <use>,
+// embedded images and patterns.
+TEST(Sprites, StayInsideWhatTheRasteriserDraws) {
+    const char* unsupported[] = {"<text", "<filter", "<mask", "<clipPath", "<style", "<use", "<image",
+                                 "<pattern", "class=", "<foreignObject", "<symbol"};
+    for (const std::string& path : art_test::spritePaths()) {
+        const std::string text = art_test::readFile(art_test::spritesDir() / path);
+        ASSERT_FALSE(text.empty()) << path;
+        for (const char* element : unsupported) {
+            EXPECT_EQ(text.find(element), std::string::npos) << path << " uses " << element;
+        }
+    }
+}
+
+// In a gradient sized to its shape (the default), the rasteriser reads a plain
+// fraction such as cx="0.3" as 0.3 pixels, so the gradient collapses to its last
+// colour; the art writes these as percentages.
+TEST(Sprites, ShapeSizedGradientsUsePercentages) {
+    const std::regex gradient(R"re(<(radial|linear)Gradient\b[^>]*>)re");
+    const std::regex fraction(R"re(\b(cx|cy|r|fx|fy|x1|y1|x2|y2)="(0?\.\d+|1)")re");
+    for (const std::string& path : art_test::spritePaths()) {
+        const std::string text = art_test::readFile(art_test::spritesDir() / path);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), gradient); it != std::sregex_iterator(); ++it) {
+            const std::string tag = it->str();
+            if (tag.find("userSpaceOnUse") != std::string::npos) continue;
+            std::smatch bad;
+            EXPECT_FALSE(std::regex_search(tag, bad, fraction)) << path << ": " << tag;
+        }
+    }
+}
