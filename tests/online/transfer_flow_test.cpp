@@ -60,7 +60,7 @@ TEST_P(TransferFlow, TheFirstSignInOnADeviceCarriesTheGuestProgressIntoAFreshAcc
     EXPECT_EQ(store.getInt("Score"), 1500) << "the guest keys stay";
 
     // The write-back went out in the sign-in order with "transfered" = 1.
-    EXPECT_EQ(proxy->paths(), (Names{"userlogdb.php", "usersupdatedb2.php"}));
+    ASSERT_EQ(proxy->paths(), (Names{"userlogdb.php", "usersupdatedb2.php"}));
     const std::string body = proxy->requests()[1].body;
     EXPECT_EQ(fieldNames(body)[5], "adventure1");
     EXPECT_EQ(fieldValue(body, "transfered"), "1");

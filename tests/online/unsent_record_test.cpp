@@ -53,7 +53,7 @@ TEST_P(UnsentRecord, AFailedWriteBackIsSentBeforeTheNextDownload) {
     // The main page's refresh: the unsent record goes first, then the download.
     proxy->clear();
     EXPECT_EQ(refresh(*device), RefreshOutcome::applied);
-    EXPECT_EQ(proxy->paths(), (Names{"usersupdatedb2.php", "userlogdb.php"}));
+    ASSERT_EQ(proxy->paths(), (Names{"usersupdatedb2.php", "userlogdb.php"}));
     EXPECT_EQ(fieldNames(proxy->requests()[0].body)[5], "challenge1") << "sent again in its own order";
     EXPECT_EQ(device->store().getInt("Score1"), 900);
     EXPECT_EQ(device->store().getInt("world1online"), 1);
@@ -171,7 +171,7 @@ TEST_P(UnsentRecord, SigningInAgainSendsTheUnsentRecordWithTheNewToken) {
     game::online::SignInResult result;
     ASSERT_TRUE(device->run(game::online::signIn(device->link(), "runner1", "secret12", result)));
     EXPECT_EQ(result.outcome, game::online::SignInOutcome::applied);
-    EXPECT_EQ(proxy->paths(), (Names{"userlogdb.php", "usersupdatedb2.php"}));
+    ASSERT_EQ(proxy->paths(), (Names{"userlogdb.php", "usersupdatedb2.php"}));
     const std::string token = game::online::sessionToken(device->store());
     EXPECT_EQ(fieldValue(proxy->requests()[1].body, "token"), token);
     EXPECT_EQ(device->store().getInt("Score1"), 900) << "the sign-in's record was read before the resend";
