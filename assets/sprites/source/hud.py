@@ -262,7 +262,7 @@ def indicator_icon(kind):
     if kind == "super":
         return super_defs("is"), [(super_star("is", 0, 0, 1.0), 4)], "translate(48 52) scale(1.1)"
     if kind == "rhino":
-        return rhino_defs("ir"), [(rhino_head("ir", 0, 0, 0.78), 4)], "translate(46 48)"
+        return rhino_defs("ir"), [(rhino_head("ir", 0, 0, 0.56), 4)], "translate(44 44)"
     return snail_defs("il"), [(snail("il", 0, 0, 1.05), 4)], "translate(50 52)"
 
 
@@ -305,7 +305,7 @@ def panel(w, h, r=64, border=40):
         R(24, 14, w - 48, 20, 10, "#ffffff", detail=True, line=0, opacity=0.3),
         R(ix, iy, iw, ih, r - border * 0.6, f"url(#{p}Inner)", detail=True, line=3.5, stroke="#9c4f12"),
         R(ix + 6, iy + 4, iw - 12, 22, 11, f"url(#{p}Shadow)", detail=True, line=0),
-        *[C(x, y, 7, "#ffd98a", detail=True, line=2.5, stroke="#9c4f12") for x, y in
+        *[C(x, y, 9, "#ffd98a", detail=True, line=2.5, stroke="#9c4f12") for x, y in
           ((border * 0.5 + 4, border * 0.5), (w - border * 0.5 - 4, border * 0.5),
            (border * 0.5 + 4, h - border * 0.5 - 8), (w - border * 0.5 - 4, h - border * 0.5 - 8))])
     return defs, [(body, 6)]
