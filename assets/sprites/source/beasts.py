@@ -6,9 +6,10 @@ SADDLE_RED = "#d8432f"
 SADDLE_DARK = "#8e2419"
 GOLD = "#ffc83a"
 GOLD_SHADE = "#d98e14"
+HORN_NAIL = "#efe2c4"
 
 
-def limb(x, y, upper, lower, angle, knee, fill, hoof, width=14, hoof_h=8, light=None):
+def limb(x, y, upper, lower, angle, knee, fill, hoof, width=14, hoof_h=8, light=None, toes=False):
     """A leg hanging from (x, y): thigh turned by `angle` degrees from straight down,
     shin by `knee` more; a round-capped stroke with a hoof."""
     import math
@@ -20,9 +21,15 @@ def limb(x, y, upper, lower, angle, knee, fill, hoof, width=14, hoof_h=8, light=
     parts = [Stroke(d, fill, width)]
     if light:
         parts.append(Stroke(f"M {fmt(-width * 0.22)} 0 L {fmt(kx - width * 0.22)} {fmt(ky)} L {fmt(fx - width * 0.2)} {fmt(fy - 4)}",
-                            light, width * 0.3, detail=True, stroke_opacity=0.45))
+                            light, width * 0.3, detail=True, stroke_opacity=0.25))
     tilt = max(-35.0, min(35.0, angle + knee)) * 0.6
-    parts.append(G(R(-width * 0.6, -2, width * 1.2, hoof_h + 2, 3.5, hoof), t=f"translate({fmt(fx)} {fmt(fy)}) rotate({fmt(tilt)})"))
+    if toes:
+        # a broad round foot with three pale toenails in front (rhinos walk on three toes)
+        foot = [E(width * 0.05, 2, width * 0.6, hoof_h * 0.75, fill),
+                *[E(width * (0.1 + 0.2 * k), 2 + hoof_h * 0.35, width * 0.14, hoof_h * 0.36, HORN_NAIL, line=1.5) for k in range(3)]]
+        parts.append(G(*foot, t=f"translate({fmt(fx)} {fmt(fy)}) rotate({fmt(tilt)})"))
+    else:
+        parts.append(G(R(-width * 0.6, -2, width * 1.2, hoof_h + 2, 3.5, hoof), t=f"translate({fmt(fx)} {fmt(fy)}) rotate({fmt(tilt)})"))
     return G(*parts, t=f"translate({fmt(x)} {fmt(y)})")
 
 
@@ -47,7 +54,7 @@ def quadruped(a, pose):
 
     def legs(which, fill, hoof, light=None):
         return limb(*(a["shoulder"] if which[1] == "f" else a["hip"]), up, low, pose[which][0], pose[which][1],
-                    fill, hoof, wid, a.get("hoof_h", 8), light)
+                    fill, hoof, wid, a.get("hoof_h", 8), light, a.get("toes", False))
 
     body = G(*a["body"](p, pose), t=rotate_about(pose["pitch"], (sx + hx) / 2, (sy + hy) / 2))
     root = G(
@@ -138,7 +145,7 @@ RHINO = dict(prefix="rh", name="rhino",
              light="#dcd5dc", base="#a69ea8", shade="#665e6c",
              far_light="#9a929c", far_base="#827a86", far_shade="#544c58",
              hoof="#5a5058", far_hoof="#463e46",
-             shoulder=(250, 200), hip=(112, 198), leg=(42, 42), leg_width=40, hoof_h=10, outline=5,
+             shoulder=(250, 198), hip=(112, 196), leg=(42, 42), leg_width=40, hoof_h=12, outline=5, toes=True,
              body=rhino_body, tail=rhino_tail, front=rhino_front)
 
 
