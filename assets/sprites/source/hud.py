@@ -83,11 +83,6 @@ def wide_body(p, w=400, h=140):
         R(24, 14, w - 48, (h - 22) * 0.38, r * 0.6, f"url(#{p}Shine)", detail=True, line=0))
 
 
-def glyph_layer(shapes, shadow="#00000040"):
-    """White glyph parts with a dark rim so they read on any button colour."""
-    return G(*shapes)
-
-
 # Glyphs: white pieces centred on (0, 0), about 64 px across.
 def g_pause():
     return [R(-20, -24, 14, 48, 5, WHITE, line=0), R(6, -24, 14, 48, 5, WHITE, line=0)]
@@ -98,11 +93,9 @@ def g_play():
 
 
 def g_note(slash=False):
-    parts = [P("M -6 14 L -6 -20 L 22 -26 L 22 8", "none", line=0, stroke=WHITE),
-             Stroke("M -6 14 L -6 -20 L 22 -26 L 22 8", WHITE, 6, edge=False),
+    parts = [Stroke("M -6 14 L -6 -20 L 22 -26 L 22 8", WHITE, 6, edge=False),
              Stroke("M -6 -12 L 22 -18", WHITE, 6, edge=False),
              E(-13, 15, 9, 7, WHITE, line=0), E(15, 9, 9, 7, WHITE, line=0)]
-    parts = parts[1:]
     if slash:
         parts.append(Stroke("M -26 -26 L 26 26", "#e8432f", 9, edge=False))
     return parts
@@ -144,8 +137,8 @@ def g_video():
     return [R(-28, -18, 40, 36, 8, WHITE, line=0), P("M 14 -4 L 28 -14 L 28 14 L 14 4 Z", WHITE, line=0)]
 
 
-def glyph_group(p, shapes, cx, cy, scale=1.0, rim=None):
-    """The glyph with its own dark rim: a silhouette layer in the button's deep shade."""
+def glyph_group(p, shapes, cx, cy, scale=1.0):
+    """White glyph pieces placed on a button; drawn as a rimmed layer (see rimmed)."""
     return G(*shapes, t=f"translate({fmt(cx)} {fmt(cy)}) scale({fmt(scale)})")
 
 
