@@ -30,6 +30,8 @@ struct RankReply {
     platform::net::HttpResponse response;
     std::string rank;  // the reply text as the server words it
 };
+// The leaderboard singles out only an HTTP failure (logged, rank unchanged);
+// any other finished request shows `rank`, empty after a network failure.
 // POST "userrankdb.php" with "userNamePref".
 platform::Task fetchRank(ServerLink& link, RankReply& out);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "online/account_calls.h"
 #include "online/session.h"
 #include "online/sign_in.h"
@@ -152,6 +154,25 @@ TEST_P(AccountFlow, WrongCaseDifferingAndUnknownLookAlike) {
     EXPECT_EQ(linesSeen[0], std::vector<std::string>{"---------------- NO DATA ----------------"});
     EXPECT_EQ(linesSeen[1], linesSeen[0]);
     EXPECT_EQ(linesSeen[2], linesSeen[0]);
+}
+
+TEST_P(AccountFlow, ASignInRecordWithoutATokenIsNotApplied) {
+    const auto creator = newDevice();
+    ASSERT_TRUE(createFromDevice(*creator, "runner1", "Secret12"));
+    proxy->rewriteReplies("userlogdb.php", [](std::string body) {
+        nlohmann::json record = nlohmann::json::parse(body);
+        record.erase("token");
+        return record.dump();
+    });
+    const auto device = newDevice();
+    device->store().setInt("asGuest", 1);
+    SignInResult result;
+    ASSERT_TRUE(device->run(game::online::signIn(device->link(), "runner1", "Secret12", result)));
+    EXPECT_EQ(result.outcome, SignInOutcome::applyFailed);
+    EXPECT_TRUE(log.contains("no session token"));
+    EXPECT_EQ(device->store().getString("userNamePref"), "");
+    EXPECT_EQ(device->store().getInt("jewelScore1"), 0);
+    EXPECT_EQ(device->store().getInt("asGuest"), 1);
 }
 
 TEST_P(AccountFlow, SignInWithoutAServerIsANetworkFailure) {
