@@ -3,8 +3,10 @@
 // For SQLite and for PostgreSQL in turn: seed a fresh database with 1,000,000
 // accounts, time the storage's own operations, then start the real runner-server
 // on it and drive it with wrk (64 keep-alive connections, bounded in time) on
-// the leaderboard, the rank, the record download, the full write-back, a mixed
-// load and the trivial /healthz route, whose rate is the transport's own limit.
+// the leaderboard, the rank, the record download, the full write-back (as after
+// a run: points up, best distance now and then; and, as a worst case, to a random
+// place of the board), a mixed load and the trivial /healthz route, whose rate is
+// the transport's own limit.
 //
 //   bench_server [--accounts N] [--backend sqlite|postgresql|both]
 //                [--seconds S] [--connections C] [--storage-only] [--reuse]

@@ -95,17 +95,18 @@ bool measureHttp(const std::string& databaseAddress, const Options& options) {
     std::printf("  runner-server on %s, %zu accounts signed in; wrk %u threads, %u connections, %u s each\n",
                 server.baseUrl().c_str(), users.size(), options.wrkThreads, options.connections, options.seconds);
 
-    constexpr std::size_t healthz = 0, leaderboard = 1, rank = 2, writeback = 4, mixed = 5;
-    const std::array<Scenario, 6> scenarios = {{
+    constexpr std::size_t healthz = 0, leaderboard = 1, rank = 2, writeback = 4, mixed = 6;
+    const std::array<Scenario, 7> scenarios = {{
         {"healthz", "trivial route (/healthz)"},
         {"leaderboard", "leaderboard (userfetchdb)"},
         {"rank", "rank (userrankdb)"},
         {"record", "record download (userlogdb)"},
-        {"writeback", "full write-back (usersupdatedb2)"},
+        {"writeback", "full write-back after a run"},
+        {"jumpwrite", "write-back to a random place"},
         {"mixed", "mixed"},
     }};
     std::printf("  %-34s %12s %9s %9s %8s %9s\n", "route", "requests/s", "p50 ms", "p99 ms", "ratio", "failures");
-    std::array<WrkResult, 6> results{};
+    std::array<WrkResult, scenarios.size()> results{};
     bool allRan = true;
     for (std::size_t i = 0; i < scenarios.size(); ++i) {
         WrkRun run;

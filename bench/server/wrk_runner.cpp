@@ -79,7 +79,7 @@ std::optional<WrkResult> runWrk(const WrkRun& run) {
                                 std::to_string(run.connections) + " -d" + std::to_string(run.seconds) +
                                 "s --timeout 10s -s '" RUNNER_SOURCE_DIR "/bench/server/wrk/runner_load.lua' '" +
                                 run.url + "' -- " + run.scenario + " '" + run.usersFile + "' " +
-                                std::to_string(run.accounts) + " 2>&1";
+                                std::to_string(run.accounts) + " " + std::to_string(run.threads) + " 2>&1";
     FILE* wrk = popen(command.c_str(), "r");
     if (wrk == nullptr) {
         std::fprintf(stderr, "bench_server: cannot run wrk\n");
