@@ -10,7 +10,8 @@
 //   }
 //
 // The link also keeps the device's account of full write-backs in flight
-// (write_back_ledger.h), so that a download never overtakes one.
+// (write_back_ledger.h), so that a download never overtakes one. It must be
+// destroyed before its HTTP client and its store.
 
 #include <string>
 #include <vector>
