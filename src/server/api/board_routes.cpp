@@ -14,10 +14,19 @@ namespace server::api {
 
 void GameService::leaderboard(Call& call) {
     const auto now = std::chrono::steady_clock::now();
-    if (config_.leaderboardCache.count() > 0) {
-        const std::lock_guard lock(leaderboardCache_.mutex);
-        if (leaderboardCache_.valid && now - leaderboardCache_.builtAt < config_.leaderboardCache) {
-            call.reply(http::jsonResponse(leaderboardCache_.text));
+    const bool caching = config_.leaderboardCache.count() > 0;
+    if (caching) {
+        std::shared_ptr<const std::string> cached;
+        {
+            const std::lock_guard lock(leaderboardCache_.mutex);
+            if (leaderboardCache_.text && now - leaderboardCache_.builtAt < config_.leaderboardCache) {
+                cached = leaderboardCache_.text;
+            }
+        }
+        if (cached) {
+            http::Response response = http::jsonResponse({});
+            response.sharedBody = std::move(cached);
+            call.reply(std::move(response));
             return;
         }
     }
@@ -25,14 +34,15 @@ void GameService::leaderboard(Call& call) {
     for (const storage::LeaderboardRow& row : storage_.leaderboard(protocol::leaderboardRows)) {
         rows.push_back({row.name, std::to_string(row.distance), std::to_string(row.score), row.country});
     }
-    std::string text = protocol::writeLeaderboard(rows);
-    if (config_.leaderboardCache.count() > 0) {
+    auto text = std::make_shared<const std::string>(protocol::writeLeaderboard(rows));
+    if (caching) {
         const std::lock_guard lock(leaderboardCache_.mutex);
         leaderboardCache_.text = text;
         leaderboardCache_.builtAt = now;
-        leaderboardCache_.valid = true;
     }
-    call.reply(http::jsonResponse(std::move(text)));
+    http::Response response = http::jsonResponse({});
+    response.sharedBody = std::move(text);
+    call.reply(std::move(response));
 }
 
 void GameService::rank(Call& call) {
@@ -56,9 +66,20 @@ void GameService::suggestion(Call& call) {
 }
 
 void GameService::health(Call& call) {
+    using namespace std::chrono;
+    const std::int64_t now = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    const std::int64_t last = lastHealthy_.load(std::memory_order_relaxed);
+    // Probes come often, from every load balancer: the database is asked at
+    // most once a second while it answers.
+    if (last != 0 && now - last < duration_cast<nanoseconds>(seconds(1)).count()) {
+        call.reply(http::textResponse(200, "ok\n"));
+        return;
+    }
     if (storage_.healthy()) {
+        lastHealthy_.store(now, std::memory_order_relaxed);
         call.reply(http::textResponse(200, "ok\n"));
     } else {
+        lastHealthy_.store(0, std::memory_order_relaxed);
         call.reply(refusal(call.request, 503, "storage unreachable"));
     }
 }

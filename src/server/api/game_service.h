@@ -9,6 +9,7 @@
 // that mostly wait for their commit to reach the disk. Either way the network
 // thread is free at once for the other connections it serves.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -84,10 +85,12 @@ private:
 
     struct LeaderboardCache {
         std::mutex mutex;
-        std::string text;
+        std::shared_ptr<const std::string> text;
         std::chrono::steady_clock::time_point builtAt;
-        bool valid = false;
     } leaderboardCache_;
+    // When the database last answered /healthz (steady clock, nanoseconds): a
+    // probe within a second of it is answered without asking again.
+    std::atomic<std::int64_t> lastHealthy_{0};
 };
 
 // Refusals and failures as responses; the reason goes to the log as well.

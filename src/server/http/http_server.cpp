@@ -92,9 +92,24 @@ std::string clientAddress(MHD_Connection* connection, bool trustProxyHeader) {
     return addressText(peer);
 }
 
+void releaseSharedBody(void* holder) { delete static_cast<std::shared_ptr<const std::string>*>(holder); }
+
+MHD_Response* makeResponse(const Response& response) {
+    if (response.sharedBody) {
+        // The library keeps a reference to the text until the response is gone;
+        // it only reads the buffer.
+        auto* holder = new std::shared_ptr<const std::string>(response.sharedBody);
+        MHD_Response* mhd = MHD_create_response_from_buffer_with_free_callback_cls(
+            (*holder)->size(), const_cast<char*>((*holder)->data()), &releaseSharedBody, holder);
+        if (mhd == nullptr) delete holder;
+        return mhd;
+    }
+    return MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
+                                           MHD_RESPMEM_MUST_COPY);
+}
+
 MHD_Result queue(Exchange& exchange, const Response& response, bool closeAfter) {
-    MHD_Response* mhd = MHD_create_response_from_buffer(
-        response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY);
+    MHD_Response* mhd = makeResponse(response);
     if (mhd == nullptr) return MHD_NO;
     MHD_add_response_header(mhd, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
     if (closeAfter) MHD_add_response_header(mhd, MHD_HTTP_HEADER_CONNECTION, "close");

@@ -3,6 +3,7 @@
 // HTTP library underneath.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ struct Response {
     int status = 200;
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
+    // A body shared between many responses (the cached leaderboard); sent as it
+    // is, without a copy. When set, `body` is not used.
+    std::shared_ptr<const std::string> sharedBody;
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
