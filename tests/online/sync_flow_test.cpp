@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "online/account_calls.h"
 #include "online/refresh.h"
 #include "online/session.h"
 #include "online/sign_in.h"
 #include "online/unsent_record.h"
+#include "online/reply_kind.h"
 #include "online/write_back.h"
 #include "online_test_support.h"
 
@@ -246,6 +248,29 @@ TEST_P(SyncFlow, AFaultyRecordStopsTheSignInBeforeTheFlagsAndTheTransfer) {
     EXPECT_EQ(device->store().getInt("alreadyLogged"), 0);
     EXPECT_EQ(device->store().getInt("firstTimeEverplayed"), 0);
     EXPECT_EQ(device->store().getInt("Score1"), 0);
+}
+
+platform::Task shopWrite(Device& device, protocol::ShopItem item, platform::net::HttpResponse& reply) {
+    reply = co_await game::online::sendShopWrite(device.link(), item);
+}
+
+TEST_P(SyncFlow, TheShopWriteSendsTheItemsTotalsWithTheToken) {
+    const auto device = signedInDevice("runner1");
+    device->store().setInt("Score1", 1500);
+    device->store().setInt("rhinoCounteronline", 2);
+    platform::net::HttpResponse reply;
+    ASSERT_TRUE(device->run(shopWrite(*device, protocol::ShopItem::rhinoRides, reply)));
+    EXPECT_TRUE(game::online::writeSucceeded(reply));
+    ASSERT_EQ(proxy->requests().size(), 1u);
+    EXPECT_EQ(fieldNames(proxy->requests()[0].body),
+              (Names{"name", "score", "rhinoCounter", "slowDownCounter", "jewel", "token"}));
+    const std::map<std::string, int> kept = serverRecord("runner1");
+    EXPECT_EQ(kept.at("score"), 500);
+    EXPECT_EQ(kept.at("rhinoCounter"), 5);
+    EXPECT_EQ(kept.at("jewel"), 20);
+    // The device applies the purchase itself after the reply (the shop's part).
+    EXPECT_EQ(device->store().getInt("Score1"), 1500);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SyncFlow, ::testing::ValuesIn(backends), backendName);
