@@ -5,6 +5,7 @@ namespace app::console {
 void addAllCommands(CommandRegistry& registry) {
     addCoreCommands(registry);
     addUiCommands(registry);
+    addAdCommands(registry);
     // Later sets (pointer, widgets, the bot) join here.
 }
 

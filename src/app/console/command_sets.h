@@ -11,6 +11,8 @@ namespace app::console {
 void addCoreCommands(CommandRegistry& registry);
 // tap, click, type, select, pointer down/up/move (ui_commands.cpp).
 void addUiCommands(CommandRegistry& registry);
+// ad status, ad close, ad wait (ad_commands.cpp).
+void addAdCommands(CommandRegistry& registry);
 
 void addAllCommands(CommandRegistry& registry);
 

@@ -1,0 +1,113 @@
+#pragma once
+// A headless engine with the simulated advertising SDK behind the ads module,
+// a store that counts its writes, the device for toasts, and a run scene whose
+// "Main Camera" carries the rewarded and interstitial components.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hub/ads/ads_module.h"
+#include "hub/ads/interstitial_ad_manager.h"
+#include "hub/ads/rewarded_ad_script.h"
+#include "platform/ads/simulated_ads.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/device/device.h"
+#include "platform/store/prefs_store.h"
+
+namespace ads_test {
+
+// The in-memory store, counting how often each integer key is written.
+class CountingStore final : public platform::PrefsStore {
+public:
+    int getInt(std::string_view key) const override { return inner_->getInt(key); }
+    void setInt(std::string_view key, int value) override {
+        ++intWrites[std::string(key)];
+        inner_->setInt(key, value);
+    }
+    std::string getString(std::string_view key) const override { return inner_->getString(key); }
+    void setString(std::string_view key, std::string_view value) override { inner_->setString(key, value); }
+    void deleteAll() override { inner_->deleteAll(); }
+    bool flush() override { return inner_->flush(); }
+    void checkpoint() override { inner_->checkpoint(); }
+    bool hasPendingChanges() const override { return inner_->hasPendingChanges(); }
+    bool isPersistent() const override { return false; }
+
+    int writesOf(const std::string& key) const {
+        const auto it = intWrites.find(key);
+        return it == intWrites.end() ? 0 : it->second;
+    }
+    std::map<std::string, int> intWrites;
+
+private:
+    std::unique_ptr<platform::PrefsStore> inner_ = platform::PrefsStore::inMemory();
+};
+
+inline platform::ads::SimulatedAdSettings quickAds() {
+    platform::ads::SimulatedAdSettings settings;
+    settings.fillRate = 1.0;
+    settings.loadDelaySeconds = 1.0;
+    settings.videoSeconds = 5.0;
+    settings.interstitialSeconds = 3.0;
+    settings.seed = 11;
+    return settings;
+}
+
+inline game::hub::AdUnitIds testUnits() {
+    return {"ca-app-test/rewarded", "ca-app-test/interstitial", "ca-app-test/banner"};
+}
+
+class AdsFixture : public ::testing::Test {
+protected:
+    explicit AdsFixture(bool overlay = false) : provider(quickAds()) {
+        engine.provide<platform::PrefsStore>(&store);
+        game::hub::AdsModule::Settings settings;
+        settings.unitIds = testUnits();
+        settings.overlay = overlay;
+        ads.emplace(engine, provider, &device, settings);
+        engine.scenes().add("mainJungle", [](platform::Scene& scene) {
+            platform::GameObject& camera = scene.createObject("Main Camera");
+            camera.setTag("MainCamera");
+            camera.addComponent<game::hub::rewardedAdScript>();
+            camera.addComponent<game::hub::interstitialAdManager>();
+        });
+    }
+    ~AdsFixture() override {
+        engine.shutdown();
+        ads.reset();
+    }
+
+    void loadRun() { ASSERT_TRUE(engine.scenes().load("mainJungle")); }
+    platform::GameObject& camera() const {
+        platform::GameObject* found = engine.find("Main Camera");
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+    game::hub::rewardedAdScript& rewarded() const { return *camera().getComponent<game::hub::rewardedAdScript>(); }
+    game::hub::interstitialAdManager& interstitial() const {
+        return *camera().getComponent<game::hub::interstitialAdManager>();
+    }
+
+    // Headless frames of 1/60 s.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) engine.runFrame();
+    }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
+
+    int stored(const std::string& key) const { return store.getInt(key); }
+    std::optional<std::string> toast() const { return device.currentToast(); }
+
+    platform::Engine engine{{.headless = true, .seed = 3}};
+    CountingStore store;
+    platform::device::Device device{[](const std::string&) { return true; }};
+    platform::ads::SimulatedAdProvider provider;
+    std::optional<game::hub::AdsModule> ads;
+};
+
+}  // namespace ads_test
