@@ -7,7 +7,10 @@
 namespace server::storage {
 namespace {
 
-// The leaderboard index serves both the top 100 and the tie order.
+// The leaderboard index serves both the top 100 and the tie order. Migration 2
+// rebuilds the rank tree from the accounts in SQL: the shifts there are those of
+// rank_tree.cpp (levels 1-4 from the distance, 5-8 from the points, 9-12 from the
+// id, each in its block), and the id levels only for ties (rank_updates.h).
 const std::vector<Migration> all = {
     Migration{
         1,
@@ -101,6 +104,60 @@ const std::vector<Migration> all = {
                  lo BIGINT NOT NULL,
                  n BIGINT NOT NULL,
                  PRIMARY KEY (level, hi, lo)))",
+        },
+    },
+    Migration{
+        2,
+        "rank tree rows grouped by the part of the key they count (rank_nodes)",
+        {
+            R"(CREATE TABLE rank_nodes (
+                 block INTEGER NOT NULL,
+                 level INTEGER NOT NULL,
+                 prefix INTEGER NOT NULL,
+                 n INTEGER NOT NULL,
+                 PRIMARY KEY (block, level, prefix)) WITHOUT ROWID)",
+            R"(WITH ties AS (SELECT distance, score FROM accounts GROUP BY distance, score HAVING COUNT(*) > 1)
+               INSERT INTO rank_nodes (block, level, prefix, n)
+               SELECT block, level, prefix, COUNT(*) FROM (
+                   SELECT 0 AS block, 1 AS level, (2147483647 - distance) >> 24 AS prefix FROM accounts
+                   UNION ALL SELECT 0, 2, (2147483647 - distance) >> 16 FROM accounts
+                   UNION ALL SELECT 0, 3, (2147483647 - distance) >> 8 FROM accounts
+                   UNION ALL SELECT 0, 4, (2147483647 - distance) >> 0 FROM accounts
+                   UNION ALL SELECT (2147483647 - distance), 5, (2147483647 - score) >> 24 FROM accounts
+                   UNION ALL SELECT (2147483647 - distance), 6, (2147483647 - score) >> 16 FROM accounts
+                   UNION ALL SELECT (2147483647 - distance), 7, (2147483647 - score) >> 8 FROM accounts
+                   UNION ALL SELECT (2147483647 - distance), 8, (2147483647 - score) >> 0 FROM accounts
+                   UNION ALL SELECT (((2147483647 - distance) - 2147483648) * 4294967296 + (2147483647 - score)), 9, id >> 24 FROM accounts WHERE (distance, score) IN (SELECT * FROM ties)
+                   UNION ALL SELECT (((2147483647 - distance) - 2147483648) * 4294967296 + (2147483647 - score)), 10, id >> 16 FROM accounts WHERE (distance, score) IN (SELECT * FROM ties)
+                   UNION ALL SELECT (((2147483647 - distance) - 2147483648) * 4294967296 + (2147483647 - score)), 11, id >> 8 FROM accounts WHERE (distance, score) IN (SELECT * FROM ties)
+                   UNION ALL SELECT (((2147483647 - distance) - 2147483648) * 4294967296 + (2147483647 - score)), 12, id >> 0 FROM accounts WHERE (distance, score) IN (SELECT * FROM ties)) AS nodes
+               GROUP BY block, level, prefix)",
+            "DROP TABLE rank_counts",
+        },
+        {
+            R"(CREATE TABLE rank_nodes (
+                 block BIGINT NOT NULL,
+                 level SMALLINT NOT NULL,
+                 prefix BIGINT NOT NULL,
+                 n BIGINT NOT NULL,
+                 PRIMARY KEY (block, level, prefix)))",
+            R"(WITH ties AS (SELECT distance, score FROM accounts GROUP BY distance, score HAVING COUNT(*) > 1)
+               INSERT INTO rank_nodes (block, level, prefix, n)
+               SELECT block, level, prefix, COUNT(*) FROM (
+                   SELECT 0 AS block, 1 AS level, (2147483647::bigint - distance) >> 24 AS prefix FROM accounts
+                   UNION ALL SELECT 0, 2, (2147483647::bigint - distance) >> 16 FROM accounts
+                   UNION ALL SELECT 0, 3, (2147483647::bigint - distance) >> 8 FROM accounts
+                   UNION ALL SELECT 0, 4, (2147483647::bigint - distance) >> 0 FROM accounts
+                   UNION ALL SELECT (2147483647::bigint - distance), 5, (2147483647::bigint - score) >> 24 FROM accounts
+                   UNION ALL SELECT (2147483647::bigint - distance), 6, (2147483647::bigint - score) >> 16 FROM accounts
+                   UNION ALL SELECT (2147483647::bigint - distance), 7, (2147483647::bigint - score) >> 8 FROM accounts
+                   UNION ALL SELECT (2147483647::bigint - distance), 8, (2147483647::bigint - score) >> 0 FROM accounts
+                   UNION ALL SELECT (((2147483647::bigint - distance) - 2147483648) * 4294967296 + (2147483647::bigint - score)), 9, id >> 24 FROM accounts WHERE (distance, score) IN (SELECT * FROM ties)
+                   UNION ALL SELECT (((2147483647::bigint - distance) - 2147483648) * 4294967296 + (2147483647::bigint - score)), 10, id >> 16 FROM accounts WHERE (distance, score) IN (SELECT * FROM ties)
+                   UNION ALL SELECT (((2147483647::bigint - distance) - 2147483648) * 4294967296 + (2147483647::bigint - score)), 11, id >> 8 FROM accounts WHERE (distance, score) IN (SELECT * FROM ties)
+                   UNION ALL SELECT (((2147483647::bigint - distance) - 2147483648) * 4294967296 + (2147483647::bigint - score)), 12, id >> 0 FROM accounts WHERE (distance, score) IN (SELECT * FROM ties)) AS nodes
+               GROUP BY block, level, prefix)",
+            "DROP TABLE rank_counts",
         },
     },
 };

@@ -10,6 +10,8 @@
 #include "server/storage/migrations.h"
 #include "server/storage/pg_arrays.h"
 #include "server/storage/pg_connection.h"
+#include "server/storage/pg_rank_writer.h"
+#include "server/storage/rank_updates.h"
 #include "server/storage/rank_sql.h"
 #include "server/storage/rank_tree.h"
 #include "server/storage/record_sql.h"
@@ -91,10 +93,10 @@ public:
             for (int row = 0; row < accounts.rows(); ++row) {
                 ranked.push_back({accounts.integer(row, 0), accounts.integer32(row, 1), accounts.integer32(row, 2)});
             }
-            const PgResult tree = connection->run("SELECT level, hi, lo, n FROM rank_counts");
+            const PgResult tree = connection->run("SELECT block, level, prefix, n FROM rank_nodes");
             std::vector<std::pair<RankNode, std::int64_t>> rows;
             for (int row = 0; row < tree.rows(); ++row) {
-                rows.push_back({RankNode{static_cast<int>(tree.integer(row, 0)), tree.integer(row, 1),
+                rows.push_back({RankNode{tree.integer(row, 0), static_cast<int>(tree.integer(row, 1)),
                                          tree.integer(row, 2)},
                                 tree.integer(row, 3)});
             }
@@ -115,9 +117,9 @@ public:
                 return CreateResult{CreateResult::Status::taken, 0};
             }
             const std::int64_t id = inserted.integer(0, 0);
-            RankDeltas deltas;
-            deltas.add(rankKey(account.record[Field::distance], account.record[Field::score], id), +1);
-            applyRank(connection, deltas);
+            const RankedAccount arrived{id, account.record[Field::distance], account.record[Field::score]};
+            PgRankWriter tree(connection);
+            updateRankTree(tree, {}, std::span(&arrived, 1));
             return CreateResult{CreateResult::Status::created, id};
         });
     }
@@ -145,12 +147,13 @@ public:
         }
         return write([&](PgConnection& connection) {
             const PgResult inserted = connection.run(statements().importAccounts, params);
-            RankDeltas deltas;
+            std::vector<RankedAccount> arrived;
+            arrived.reserve(static_cast<std::size_t>(inserted.rows()));
             for (int row = 0; row < inserted.rows(); ++row) {
-                deltas.add(rankKey(inserted.integer32(row, 1), inserted.integer32(row, 2), inserted.integer(row, 0)),
-                           +1);
+                arrived.push_back({inserted.integer(row, 0), inserted.integer32(row, 1), inserted.integer32(row, 2)});
             }
-            applyRank(connection, deltas);
+            PgRankWriter tree(connection);
+            updateRankTree(tree, {}, arrived);
             return static_cast<std::size_t>(inserted.rows());
         });
     }
@@ -212,9 +215,12 @@ public:
             params.add(id);
             connection.run(statements().updateAccount, params);
             const auto [distance, score] = distanceAndScoreAfter(oldDistance, oldScore, values);
-            RankDeltas deltas;
-            deltas.move(rankKey(oldDistance, oldScore, id), rankKey(distance, score, id));
-            applyRank(connection, deltas);
+            if (distance != oldDistance || score != oldScore) {
+                const RankedAccount left{id, oldDistance, oldScore};
+                const RankedAccount arrived{id, distance, score};
+                PgRankWriter tree(connection);
+                updateRankTree(tree, std::span(&left, 1), std::span(&arrived, 1));
+            }
             return true;
         });
     }
@@ -229,9 +235,9 @@ public:
             if (old.rows() == 0) {
                 return false;
             }
-            RankDeltas deltas;
-            deltas.add(rankKey(old.integer32(0, 1), old.integer32(0, 2), old.integer(0, 0)), -1);
-            applyRank(connection, deltas);
+            const RankedAccount left{old.integer(0, 0), old.integer32(0, 1), old.integer32(0, 2)};
+            PgRankWriter tree(connection);
+            updateRankTree(tree, std::span(&left, 1), {});
             return true;
         });
     }
@@ -389,57 +395,6 @@ private:
         requireStorableText(account.name, "name");
         requireStorableText(account.country, "country");
         requireStorableText(account.passwordHash, "password hash");
-    }
-
-    // Inside a write transaction: one upsert for every changed node, in ascending
-    // node order, then the removal of the nodes that fell to 0.
-    static void applyRank(PgConnection& connection, const RankDeltas& deltas) {
-        const auto changes = deltas.changes();
-        if (changes.empty()) {
-            return;
-        }
-        PgArray levels;
-        PgArray his;
-        PgArray los;
-        PgArray counts;
-        for (const auto& [node, delta] : changes) {
-            levels.add(std::int64_t{node.level});
-            his.add(node.hi);
-            los.add(node.lo);
-            counts.add(delta);
-        }
-        const PgResult updated = connection.run(
-            "INSERT INTO rank_counts (level, hi, lo, n) "
-            "SELECT * FROM unnest($1::smallint[], $2::bigint[], $3::bigint[], $4::bigint[]) "
-            "ON CONFLICT (level, hi, lo) DO UPDATE SET n = rank_counts.n + excluded.n RETURNING level, hi, lo, n",
-            PgParams()
-                .add(std::string_view(levels.literal()))
-                .add(std::string_view(his.literal()))
-                .add(std::string_view(los.literal()))
-                .add(std::string_view(counts.literal())));
-        PgArray emptyLevels;
-        PgArray emptyHis;
-        PgArray emptyLos;
-        for (int row = 0; row < updated.rows(); ++row) {
-            const std::int64_t count = updated.integer(row, 3);
-            if (count < 0) {
-                throw Error("rank tree out of step with the accounts (a count fell below 0)");
-            }
-            if (count == 0) {
-                emptyLevels.add(updated.integer(row, 0));
-                emptyHis.add(updated.integer(row, 1));
-                emptyLos.add(updated.integer(row, 2));
-            }
-        }
-        if (!emptyLevels.empty()) {
-            connection.run(
-                "DELETE FROM rank_counts WHERE n = 0 AND (level, hi, lo) IN "
-                "(SELECT * FROM unnest($1::smallint[], $2::bigint[], $3::bigint[]))",
-                PgParams()
-                    .add(std::string_view(emptyLevels.literal()))
-                    .add(std::string_view(emptyHis.literal()))
-                    .add(std::string_view(emptyLos.literal())));
-        }
     }
 
     void migrate(const Options& options) {

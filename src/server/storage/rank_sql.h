@@ -2,10 +2,10 @@
 // The rank query: one statement that sums the elder siblings of an account's
 // key on all twelve levels of the rank tree (see rank_tree.h).
 //
-// Each level is its own index range scan on rank_counts' key (level, hi, lo):
-// levels 1 to 8 scan a range of hi (lo is 0 there); levels 9 to 12 fix hi and
-// scan a range of lo. Keeping hi an equality on the lower levels matters: a range
-// on hi there would make the index stop at hi and walk every account of a tie.
+// Each level is its own index range scan on rank_nodes' key (block, level,
+// prefix): block and level are equalities and only the prefix is a range, so the
+// scan reads the elder siblings and nothing else (a range on an earlier key
+// column would make it walk, say, every account of a tie).
 
 #include <cstdint>
 #include <string>

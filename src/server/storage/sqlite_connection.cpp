@@ -109,7 +109,10 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
     // which request threads reading at once would queue on. They must be turned
     // off before SQLite first starts; if it already has, they stay as they are.
     static std::once_flag quiet;
-    std::call_once(quiet, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+    std::call_once(quiet, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+    });
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
@@ -128,6 +131,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
         // only a killed process (NORMAL would do for that) but a power cut too.
         execute("PRAGMA synchronous = FULL");
         execute("PRAGMA foreign_keys = ON");
+        execute("PRAGMA mmap_size = 1073741824");
     } catch (const Error& error) {
         for (auto& [sql, statement] : statements_) {
             sqlite3_finalize(statement);

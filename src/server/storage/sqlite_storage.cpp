@@ -11,7 +11,9 @@
 #include "server/storage/rank_sql.h"
 #include "server/storage/rank_tree.h"
 #include "server/storage/record_sql.h"
+#include "server/storage/rank_updates.h"
 #include "server/storage/sqlite_connection.h"
+#include "server/storage/sqlite_rank_writer.h"
 #include "server/storage/sqlite_writer.h"
 #include "server/storage/storage_common.h"
 
@@ -89,9 +91,9 @@ public:
             while (st.step()) {
                 accounts.push_back({st.integer(0), st.integer32(1), st.integer32(2)});
             }
-            auto tree = reader->prepare("SELECT level, hi, lo, n FROM rank_counts");
+            auto tree = reader->prepare("SELECT block, level, prefix, n FROM rank_nodes");
             while (tree.step()) {
-                rows.push_back({RankNode{static_cast<int>(tree.integer(0)), tree.integer(1), tree.integer(2)},
+                rows.push_back({RankNode{tree.integer(0), static_cast<int>(tree.integer(1)), tree.integer(2)},
                                 tree.integer(3)});
             }
         });
@@ -101,9 +103,10 @@ public:
     CreateResult createAccount(const NewAccount& account) override {
         requireNewAccount(account);
         return writer_->write([&](SqliteConnection& w) {
-            RankDeltas deltas;
-            const CreateResult result = insertAccount(w, account, deltas);
-            applyRank(w, deltas);
+            std::vector<RankedAccount> arrived;
+            const CreateResult result = insertAccount(w, account, arrived);
+            SqliteRankWriter tree(w);
+            updateRankTree(tree, {}, arrived);
             return result;
         });
     }
@@ -113,14 +116,13 @@ public:
             requireNewAccount(account);
         }
         return writer_->write([&](SqliteConnection& w) {
-            RankDeltas deltas;
-            std::size_t created = 0;
+            std::vector<RankedAccount> arrived;
             for (const NewAccount& account : accounts) {
-                if (insertAccount(w, account, deltas).status == CreateResult::Status::created) {
-                    ++created;
-                }
+                insertAccount(w, account, arrived);
             }
-            applyRank(w, deltas);
+            SqliteRankWriter tree(w);
+            updateRankTree(tree, {}, arrived);
+            const std::size_t created = arrived.size();
             return created;
         });
     }
@@ -183,9 +185,11 @@ public:
                 st.run();
             }
             const auto [distance, score] = distanceAndScoreAfter(old->distance, old->score, values);
-            RankDeltas deltas;
-            deltas.move(rankKey(old->distance, old->score, old->id), rankKey(distance, score, old->id));
-            applyRank(w, deltas);
+            if (distance != old->distance || score != old->score) {
+                const RankedAccount moved{old->id, distance, score};
+                SqliteRankWriter tree(w);
+                updateRankTree(tree, std::span(&*old, 1), std::span(&moved, 1));
+            }
             return true;
         });
     }
@@ -201,9 +205,8 @@ public:
             }
             w.prepare("DELETE FROM sessions WHERE account_id = ?1").bind(1, old->id).run();
             w.prepare("DELETE FROM accounts WHERE id = ?1").bind(1, old->id).run();
-            RankDeltas deltas;
-            deltas.add(rankKey(old->distance, old->score, old->id), -1);
-            applyRank(w, deltas);
+            SqliteRankWriter tree(w);
+            updateRankTree(tree, std::span(&*old, 1), {});
             return true;
         });
     }
@@ -374,8 +377,9 @@ private:
         requireStorableText(account.passwordHash, "password hash");
     }
 
-    // Inside the write transaction.
-    static CreateResult insertAccount(SqliteConnection& w, const NewAccount& account, RankDeltas& deltas) {
+    // Inside the write transaction; a created account joins `arrived`.
+    static CreateResult insertAccount(SqliteConnection& w, const NewAccount& account,
+                                      std::vector<RankedAccount>& arrived) {
         auto st = w.prepare(statements().insertAccount);
         st.bind(1, std::string_view(account.name))
             .bind(2, std::string_view(account.country))
@@ -389,7 +393,7 @@ private:
         }
         const std::int64_t id = st.integer(0);
         st.run();
-        deltas.add(rankKey(account.record[Field::distance], account.record[Field::score], id), +1);
+        arrived.push_back({id, account.record[Field::distance], account.record[Field::score]});
         return CreateResult{CreateResult::Status::created, id};
     }
 
@@ -400,32 +404,6 @@ private:
             return std::nullopt;
         }
         return RankedAccount{st.integer(0), st.integer32(1), st.integer32(2)};
-    }
-
-    // Inside the write transaction.
-    static void applyRank(SqliteConnection& w, const RankDeltas& deltas) {
-        for (const auto& [node, delta] : deltas.changes()) {
-            std::int64_t count = 0;
-            {
-                auto st = w.prepare(
-                    "INSERT INTO rank_counts (level, hi, lo, n) VALUES (?1, ?2, ?3, ?4) "
-                    "ON CONFLICT (level, hi, lo) DO UPDATE SET n = n + excluded.n RETURNING n");
-                st.bind(1, std::int64_t{node.level}).bind(2, node.hi).bind(3, node.lo).bind(4, delta);
-                st.step();
-                count = st.integer(0);
-                st.run();
-            }
-            if (count < 0) {
-                throw Error("rank tree out of step with the accounts (a count fell below 0)");
-            }
-            if (count == 0) {
-                w.prepare("DELETE FROM rank_counts WHERE level = ?1 AND hi = ?2 AND lo = ?3")
-                    .bind(1, std::int64_t{node.level})
-                    .bind(2, node.hi)
-                    .bind(3, node.lo)
-                    .run();
-            }
-        }
     }
 
     void migrate(const Options& options) {

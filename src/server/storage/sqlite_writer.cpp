@@ -20,6 +20,7 @@ constexpr auto checkpointInterval = std::chrono::milliseconds(250);
 SqliteWriter::SqliteWriter(const std::filesystem::path& file, std::function<void(std::string_view)> log)
     : connection_(file), checkpointConnection_(std::make_unique<SqliteConnection>(file)), log_(std::move(log)) {
     connection_.disableAutoCheckpoint();
+    connection_.execute("PRAGMA cache_size = -65536");
     checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 

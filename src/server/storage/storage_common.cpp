@@ -80,12 +80,8 @@ std::vector<std::pair<bool, std::int32_t>> fieldsToWrite(std::span<const FieldVa
 
 std::string compareRankTree(std::span<const RankedAccount> accounts,
                             std::span<const std::pair<RankNode, std::int64_t>> stored) {
-    RankDeltas expected;
-    for (const RankedAccount& account : accounts) {
-        expected.add(rankKey(account.distance, account.score, account.id), +1);
-    }
     std::map<RankNode, std::int64_t> want;
-    for (const auto& [node, count] : expected.changes()) {
+    for (const auto& [node, count] : rankTreeOf(accounts)) {
         want[node] = count;
     }
     std::map<RankNode, std::int64_t> have;
@@ -96,9 +92,9 @@ std::string compareRankTree(std::span<const RankedAccount> accounts,
     int shown = 0;
     auto note = [&](const RankNode& node, std::int64_t wanted, std::int64_t found) {
         if (shown++ < 5) {
-            problems += "rank tree node (level " + std::to_string(node.level) + ", " + std::to_string(node.hi) + ", " +
-                        std::to_string(node.lo) + ") holds " + std::to_string(found) + ", the accounts make " +
-                        std::to_string(wanted) + "; ";
+            problems += "rank tree node (block " + std::to_string(node.block) + ", level " +
+                        std::to_string(node.level) + ", prefix " + std::to_string(node.prefix) + ") holds " +
+                        std::to_string(found) + ", the accounts make " + std::to_string(wanted) + "; ";
         }
     };
     for (const auto& [node, count] : want) {

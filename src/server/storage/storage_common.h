@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/storage/rank_tree.h"
+#include "server/storage/rank_updates.h"
 #include "server/storage/storage.h"
 
 namespace server::storage {
@@ -30,12 +31,6 @@ std::pair<std::int32_t, std::int32_t> distanceAndScoreAfter(std::int32_t distanc
 
 // The record's values as optional parameters: present fields hold their value.
 std::vector<std::pair<bool, std::int32_t>> fieldsToWrite(std::span<const FieldValue> values);
-
-struct RankedAccount {
-    std::int64_t id = 0;
-    std::int32_t distance = 0;
-    std::int32_t score = 0;
-};
 
 // Compares the stored rank tree rows with the tree the accounts imply. Empty
 // when they agree, else a description of the first few differences.

@@ -99,6 +99,41 @@ TEST_P(LeaderboardTest, WriteBacksMoveTheRankBothWays) {
     EXPECT_EQ(storage->checkIntegrity(), "");
 }
 
+// A tie keeps its order by age as it forms, grows, shrinks and dissolves, with
+// the rank tree checked against the accounts at every step.
+TEST_P(LeaderboardTest, TiesFormGrowShrinkAndDissolve) {
+    create(*storage, "Above", 900, 0);
+    create(*storage, "First", 500, 20);
+    const std::vector<FieldValue> tie = {{Field::distance, 500}, {Field::score, 20}};
+    create(*storage, "Second", 10, 0);
+    EXPECT_EQ(storage->rank("Second"), 3);
+
+    ASSERT_TRUE(storage->updateFields("Second", tie));  // a tie of two forms
+    EXPECT_EQ(storage->checkIntegrity(), "");
+    EXPECT_EQ(storage->rank("First"), 2);
+    EXPECT_EQ(storage->rank("Second"), 3);
+
+    create(*storage, "Third", 500, 20);  // it grows
+    EXPECT_EQ(storage->checkIntegrity(), "");
+    EXPECT_EQ(storage->rank("Third"), 4);
+
+    ASSERT_TRUE(storage->deleteAccount("First"));  // it shrinks to two
+    EXPECT_EQ(storage->checkIntegrity(), "");
+    EXPECT_EQ(storage->rank("Second"), 2);
+    EXPECT_EQ(storage->rank("Third"), 3);
+
+    ASSERT_TRUE(storage->updateFields("Second", std::vector<FieldValue>{{Field::score, 21}}));  // and dissolves
+    EXPECT_EQ(storage->checkIntegrity(), "");
+    EXPECT_EQ(storage->rank("Second"), 2);
+    EXPECT_EQ(storage->rank("Third"), 3);
+
+    ASSERT_TRUE(storage->deleteAccount("Third"));
+    ASSERT_TRUE(storage->updateFields("Above", tie));  // a lone account moves into the empty place
+    EXPECT_EQ(storage->checkIntegrity(), "");
+    EXPECT_EQ(storage->rank("Second"), 1);
+    EXPECT_EQ(storage->rank("Above"), 2);
+}
+
 TEST_P(LeaderboardTest, AnEmptyTableHasNoRows) {
     EXPECT_TRUE(storage->leaderboard(100).empty());
 }

@@ -71,6 +71,48 @@ TEST_P(MigrationsTest, ServerProcessesStartingTogetherMigrateOnce) {
     EXPECT_EQ(shared.open()->checkIntegrity(), "");
 }
 
+// A database left by a server of schema version 1, with accounts in it: the
+// second migration builds the rank tree from them in SQL, which must agree with
+// the tree the program keeps, for every kind of value.
+TEST_P(MigrationsTest, AVersionOneDatabaseGetsItsRankTreeBuiltFromTheAccounts) {
+    TestDatabase old(GetParam());
+    const Dialect dialect = GetParam() == "sqlite" ? Dialect::sqlite : Dialect::postgresql;
+    old.rawExecute("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)");
+    for (std::string_view sql : migrations().front().statements(dialect)) {
+        old.rawExecute(std::string(sql));
+    }
+    old.rawExecute("INSERT INTO schema_migrations (version, applied_at) VALUES (1, 0)");
+    const std::vector<std::pair<std::int32_t, std::int32_t>> values = {
+        {0, 0},     {0, 0},      {0, 0}, {500, 20}, {500, 20}, {500, 21}, {-1, 5},
+        {2147483647, 2147483647}, {-2147483647 - 1, -2147483647 - 1}, {70000, -3}, {256, 256}, {255, 65536},
+    };
+    for (std::size_t i = 0; i < 300; ++i) {
+        const auto [distance, score] = values[i % values.size()];
+        old.rawExecute("INSERT INTO accounts (name, country, password_hash, created_at, distance, score) VALUES ('Old" +
+                       std::to_string(i) + "', 'Peru', 'h', 0, " + std::to_string(distance) + ", " +
+                       std::to_string(score) + ")");
+    }
+
+    auto upgraded = old.open();
+    EXPECT_EQ(upgraded->checkIntegrity(), "");
+    for (std::size_t i = 0; i < 300; i += 7) {
+        const auto [distance, score] = values[i % values.size()];
+        std::int64_t ahead = 0;
+        for (std::size_t j = 0; j < 300; ++j) {
+            const auto [d, s] = values[j % values.size()];
+            ahead += (d > distance || (d == distance && (s > score || (s == score && j < i)))) ? 1 : 0;
+        }
+        EXPECT_EQ(upgraded->rank("Old" + std::to_string(i)), ahead + 1) << i;
+    }
+    // And the tree goes on from there.
+    ASSERT_TRUE(upgraded->updateFields("Old3", std::vector<FieldValue>{{Field::distance, 2147483647},
+                                                                      {Field::score, 2147483647}}));
+    // It ties with Old7 at the top and, being the earlier account, goes first.
+    EXPECT_EQ(upgraded->rank("Old3"), 1);
+    EXPECT_EQ(upgraded->rank("Old7"), 2);
+    EXPECT_EQ(upgraded->checkIntegrity(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, MigrationsTest, ::testing::ValuesIn(backends));
 
 TEST(SqliteFileTest, AFileThatIsNoDatabaseIsRefusedAndNotOverwritten) {

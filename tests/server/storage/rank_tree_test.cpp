@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <set>
 
 #include "server/storage/rank_tree.h"
 #include "server/storage/storage.h"
@@ -38,28 +39,37 @@ TEST(RankTreeTest, IdsOutsideTheTreeAreRefused) {
     EXPECT_NO_THROW(rankKey(0, 0, rankMaxId));
 }
 
-TEST(RankTreeTest, StoredNodesOrderLikeTheirPrefixes) {
-    // The hi column is signed; prefixes with the top bit set must still sort after.
-    const RankKey small = rankKey(highest, highest, 1);  // hi = 0
-    const RankKey large = rankKey(lowest, lowest, 1);    // hi = all ones
-    const auto a = rankPath(small);
-    const auto b = rankPath(large);
-    for (std::size_t level = 0; level < 8; ++level) {
-        EXPECT_LT(a[level].hi, b[level].hi) << level;
+TEST(RankTreeTest, APathRunsThroughThreeBlocks) {
+    const auto path = rankPath(rankKey(1234, 99, 42));
+    for (std::size_t level = 0; level < 4; ++level) {
+        EXPECT_EQ(path[level].block, 0) << level;
     }
+    for (std::size_t level = 4; level < 8; ++level) {
+        EXPECT_EQ(path[level].block, path[4].block) << level;
+    }
+    for (std::size_t level = 8; level < 12; ++level) {
+        EXPECT_EQ(path[level].block, path[8].block) << level;
+    }
+    EXPECT_NE(path[4].block, 0);
+    EXPECT_NE(path[8].block, path[4].block);
+    EXPECT_EQ(path[11].prefix, 42);
 }
 
 TEST(RankTreeTest, DeltasOfAMoveCancelOnTheSharedPath) {
     RankDeltas deltas;
     deltas.move(rankKey(100, 50, 9), rankKey(100, 51, 9));
     const auto changes = deltas.changes();
-    // Same distance: the eight levels of hi share four digits, and points 50 -> 51
-    // differ only in the last digit of hi; the four id levels differ below it.
+    // Same distance: the four distance levels cancel, and points 50 -> 51 differ
+    // only in their last digit (level 8); the four id levels differ below it.
     ASSERT_EQ(changes.size(), 2U * 5U);
+    std::set<std::int64_t> blocks;
     for (const auto& [node, delta] : changes) {
         EXPECT_GE(node.level, 8);
         EXPECT_TRUE(delta == 1 || delta == -1);
+        blocks.insert(node.block);
     }
+    // The distance's block (level 8) and the two ties' blocks: few pages to write.
+    EXPECT_EQ(blocks.size(), 3U);
     RankDeltas none;
     none.move(rankKey(3, 4, 5), rankKey(3, 4, 5));
     EXPECT_TRUE(none.empty());
@@ -91,15 +101,11 @@ TEST(RankTreeTest, ElderSiblingSumsCountTheSmallerKeys) {
     for (std::size_t i = 0; i < sorted.size(); i += 7) {
         std::int64_t below = 0;
         for (const RankRange& range : rankRangesBelow(sorted[i])) {
-            for (auto it = counts.lower_bound(RankNode{range.level, range.hiFirst, range.loFirst});
-                 it != counts.end() && it->first.level == range.level; ++it) {
-                const RankNode& node = it->first;
-                if (node.hi > range.hiLast || (node.hi == range.hiLast && node.lo > range.loLast)) {
-                    break;
-                }
-                if (node.lo >= range.loFirst && node.lo <= range.loLast) {
-                    below += it->second;
-                }
+            for (auto it = counts.lower_bound(RankNode{range.block, range.level, range.first});
+                 it != counts.end() && it->first.block == range.block && it->first.level == range.level &&
+                 it->first.prefix <= range.last;
+                 ++it) {
+                below += it->second;
             }
         }
         EXPECT_EQ(below, static_cast<std::int64_t>(i)) << "key " << i;
