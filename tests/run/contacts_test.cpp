@@ -25,15 +25,24 @@ protected:
     }
 };
 
-// Asks the player, as a hazard's own handler does, whether its contact counts
-// towards the next interstitial; the engine lets the trigger hear first.
-class AskingHazard : public platform::Component {
+// Asks the player whether a hazard's contact counts towards the next
+// interstitial, and writes the answers where the test keeps them (the hazard
+// itself is gone at the end of the frame). On the hazard it asks as the
+// hazard's own handler does, before the player's (the engine lets the trigger
+// hear first); on the player, after the player's controller has handled it.
+class AdsQuestion : public platform::Component {
 public:
+    explicit AdsQuestion(std::vector<bool>& answers) : answers_(&answers) {}
     void onTriggerEnter(const platform::Contact& contact) override {
-        if (contact.otherTag != "Player") return;
-        if (auto* run = contact.other->getComponent<game::move_sc>()) answers.push_back(run->contactCountsForAds(gameObject()));
+        const bool onHazard = contact.otherTag == "Player";
+        platform::GameObject* playerObject = onHazard ? contact.other.get() : &gameObject();
+        const platform::GameObject* hazard = onHazard ? &gameObject() : contact.other.get();
+        if (playerObject == nullptr || hazard == nullptr || (!onHazard && contact.otherTag != "bear")) return;
+        if (auto* run = playerObject->getComponent<game::move_sc>()) answers_->push_back(run->contactCountsForAds(*hazard));
     }
-    std::vector<bool> answers;
+
+private:
+    std::vector<bool>* answers_;
 };
 
 TEST_F(Contacts, ANutPlaysItsSoundOnceAndGoesAtTheEndOfTheFrame) {
@@ -217,33 +226,34 @@ TEST_F(Contacts, WhileDeadAGroundContactLeavesTheDeathSprite) {
 }
 
 TEST_F(Contacts, AHazardContactCountsForAdsOnlyWhenThePlayerCouldBeHurtBeforeIt) {
-    // A living player: the hazard hears first and is told yes; asked again
-    // after the player died of it, the answer is still about the state before.
-    platform::GameObject& bear = touch("bear", 3);
-    auto& asking = bear.addComponent<AskingHazard>();
-    for (int i = 0; i < 5 && asking.answers.empty(); ++i) frames(1);
-    ASSERT_TRUE(player().alreadyDead);
-    ASSERT_EQ(asking.answers.size(), 1u);
-    EXPECT_TRUE(asking.answers[0]);
-    EXPECT_TRUE(player().contactCountsForAds(bear));
-
-    // The same player, already dead: no.
-    platform::GameObject& second = touch("bear", 3);
-    auto& askingAgain = second.addComponent<AskingHazard>();
+    // A living player: the hazard, asking first, is told yes; asked after the
+    // player died of that contact, the answer is still about the state before.
+    std::vector<bool> first;
+    std::vector<bool> afterThePlayer;
+    object("player").addComponent<AdsQuestion>(afterThePlayer);
+    touch("bear", 3).addComponent<AdsQuestion>(first);
     frames(2);
-    ASSERT_EQ(askingAgain.answers.size(), 1u);
-    EXPECT_FALSE(askingAgain.answers[0]);
-    EXPECT_FALSE(player().contactCountsForAds(second));
+    ASSERT_TRUE(player().alreadyDead);
+    EXPECT_EQ(first, std::vector<bool>{true});
+    EXPECT_EQ(afterThePlayer, std::vector<bool>{true});
+
+    // The same player, already dead: no, before and after.
+    first.clear();
+    afterThePlayer.clear();
+    touch("bear", 3).addComponent<AdsQuestion>(first);
+    frames(2);
+    EXPECT_EQ(first, std::vector<bool>{false});
+    EXPECT_EQ(afterThePlayer, std::vector<bool>{false});
 }
 
 TEST_F(Contacts, AHazardTouchedDuringTheSuperPowerDoesNotCountForAds) {
     touch("superPower");
     frames(2);
-    platform::GameObject& bear = touch("bear", 3);
-    auto& asking = bear.addComponent<AskingHazard>();
+    std::vector<bool> answers;
+    touch("bear", 3).addComponent<AdsQuestion>(answers);
     frames(2);
-    ASSERT_EQ(asking.answers.size(), 1u);
-    EXPECT_FALSE(asking.answers[0]);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_FALSE(player().alreadyDead2);
 }
 
 }  // namespace
