@@ -43,10 +43,11 @@ protected:
     bool shown(const char* name) const { return engine.find(name) != nullptr; }
     std::string textOf(const char* name) const {
         platform::GameObject* object = engine.find(name);
-        return object != nullptr ? object->getComponent<ui::Text>()->text() : std::string("<hidden>");
+        if (object == nullptr) return "<hidden>";
+        return ads_test::required(object->getComponent<ui::Text>(), name).text();
     }
     void tapOn(const char* name) {
-        const platform::render::ScreenRect rect = ui::screenRectOf(*engine.find(name));
+        const platform::render::ScreenRect rect = ui::screenRectOf(ads_test::required(engine.find(name), name));
         input.pointer().tap({rect.x + rect.w / 2.0f, rect.y + rect.h / 2.0f});
         frames(1);
     }
@@ -136,12 +137,14 @@ TEST_F(AdOverlayTest, TheBannerStripFollowsTheBanner) {
     EXPECT_FALSE(shown("adBanner"));
     seconds(1.1);
     ASSERT_TRUE(shown("adBanner"));
-    const platform::render::ScreenRect strip = ui::screenRectOf(*engine.find("adBanner"));
+    const platform::render::ScreenRect strip = ui::screenRectOf(ads_test::required(engine.find("adBanner"), "adBanner"));
     EXPECT_FLOAT_EQ(strip.x, 0.0f);
     EXPECT_FLOAT_EQ(strip.w, platform::render::referenceWidth);
     EXPECT_FLOAT_EQ(strip.y + strip.h, platform::render::referenceHeight);  // on the bottom edge
     EXPECT_GT(strip.h, 50.0f);
-    engine.find("bannerHolder")->getComponent<game::hub::bannerAdManager>()->destroyAd();
+    ads_test::required(ads_test::required(engine.find("bannerHolder"), "bannerHolder").getComponent<game::hub::bannerAdManager>(),
+                       "bannerAdManager")
+        .destroyAd();
     frames(1);
     EXPECT_FALSE(shown("adBanner"));
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "hub/ads/ads_module.h"
@@ -22,6 +23,13 @@
 #include "platform/store/prefs_store.h"
 
 namespace ads_test {
+
+// What a test cannot go on without: a missing one fails the test (it throws).
+template <class T>
+T& required(T* found, const char* what) {
+    if (found == nullptr) throw std::logic_error(std::string("missing: ") + what);
+    return *found;
+}
 
 // The in-memory store, counting how often each integer key is written.
 class CountingStore final : public platform::PrefsStore {
@@ -84,14 +92,12 @@ protected:
     }
 
     void loadRun() { ASSERT_TRUE(engine.scenes().load("mainJungle")); }
-    platform::GameObject& camera() const {
-        platform::GameObject* found = engine.find("Main Camera");
-        EXPECT_NE(found, nullptr);
-        return *found;
+    platform::GameObject& camera() const { return required(engine.find("Main Camera"), "Main Camera"); }
+    game::hub::rewardedAdScript& rewarded() const {
+        return required(camera().getComponent<game::hub::rewardedAdScript>(), "rewardedAdScript");
     }
-    game::hub::rewardedAdScript& rewarded() const { return *camera().getComponent<game::hub::rewardedAdScript>(); }
     game::hub::interstitialAdManager& interstitial() const {
-        return *camera().getComponent<game::hub::interstitialAdManager>();
+        return required(camera().getComponent<game::hub::interstitialAdManager>(), "interstitialAdManager");
     }
 
     // Headless frames of 1/60 s.

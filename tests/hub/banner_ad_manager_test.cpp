@@ -18,7 +18,10 @@ protected:
         });
         EXPECT_TRUE(engine.scenes().load("start"));
     }
-    bannerAdManager& banner() const { return *engine.find("bannerHolder")->getComponent<bannerAdManager>(); }
+    bannerAdManager& banner() const {
+        return ads_test::required(ads_test::required(engine.find("bannerHolder"), "bannerHolder").getComponent<bannerAdManager>(),
+                                  "bannerAdManager");
+    }
 };
 
 TEST_F(BannerTest, RequestedAtCreationAndShownAtTheBottomOnceLoaded) {
@@ -47,7 +50,7 @@ TEST_F(BannerTest, DisablingRemovesItAndEnablingDoesNotBringItBackUntilRequested
 
 TEST_F(BannerTest, HidingTheObjectOrChangingTheSceneRemovesIt) {
     seconds(1.1);
-    engine.find("bannerHolder")->setActive(false);
+    ads_test::required(engine.find("bannerHolder"), "bannerHolder").setActive(false);
     EXPECT_FALSE(provider.visibleBanner().has_value());
 
     ASSERT_TRUE(engine.scenes().load("start"));
