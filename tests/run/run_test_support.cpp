@@ -15,6 +15,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
+#include "hub/ads/interstitial_ad_manager.h"
+#include "hub/ads/rewarded_ad_script.h"
 #include "run/camera_shake.h"
 #include "run/exit_code1.h"
 #include "run/grounded.h"
@@ -80,7 +82,9 @@ RunSceneTest::RunSceneTest()
       input(engine),
       storeModule(engine, store),
       render(engine, sprites, animations),
-      device([](const std::string&) { return true; }) {
+      device([](const std::string&) { return true; }),
+      adProvider(platform::ads::SimulatedAdSettings{.loadDelaySeconds = 1.0, .videoSeconds = 5.0}),
+      ads(engine, adProvider, nullptr, {.unitIds = {"rewarded-test", "interstitial-test", "banner-test"}, .overlay = false}) {
     engine.addModule(input);
     engine.addModule(physics);
     auto backend = std::make_unique<platform::audio::SilentBackend>();
@@ -196,6 +200,8 @@ void RunSceneTest::buildRunScene(platform::Scene& scene) {
     camera.setTag("MainCamera");
     camera.transform().setPosition({0.0f, 0.0f, -10.0f});
     auto& shake = camera.addComponent<game::CameraShake>();
+    camera.addComponent<game::hub::rewardedAdScript>();
+    camera.addComponent<game::hub::interstitialAdManager>();
 
     GameObject& floor = make("floor");
     floor.setTag("Ground");
@@ -276,7 +282,7 @@ void RunSceneTest::buildRunScene(platform::Scene& scene) {
     run.tikSound = sound("tikSound");
     run.rhinoSound = sound("rhinoSound");
     run.rhinoRun = sound("rhinoRun");
-    // The ticking of the slow-down and the rhino's run go on until stopped.
+    // The ticking of the slow-down, the rhino's run and the counting go on until stopped.
     for (const auto& looping : {run.tikSound, run.rhinoSound, run.rhinoRun}) looping->loop = true;
     run.playerMagnet = magnet.ref();
     run.extraMagnetrigid = magnetArea;
@@ -303,6 +309,7 @@ void RunSceneTest::buildRunScene(platform::Scene& scene) {
     run.dizzySound = sound("dizzySound");
     run.dizzyEffect = panel("dizzyEffect");
     run.countingScore = sound("countingScore");
+    run.countingScore->loop = true;
     run.highscoreImgObjstamp = sound("highscoreImgObjstamp");
     run.buttonAppearSound = sound("buttonAppearSound");
     run.clickSound = sound("clickSound");

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "hub/ads/ads_module.h"
+#include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -82,6 +84,9 @@ protected:
     std::unique_ptr<platform::audio::AudioModule> audio;
     platform::render::RenderModule render;
     platform::device::Device device;
+    // The simulated ad network: a video loads in 1 s and lasts 5 s.
+    platform::ads::SimulatedAdProvider adProvider;
+    game::hub::AdsModule ads;
 
 private:
     void buildRunScene(platform::Scene& scene);
