@@ -13,6 +13,37 @@ std::optional<std::uint64_t> parseCount(std::string_view text) {
     return value;
 }
 
+// "1280x720"; each side between the smallest window the layout stays readable
+// in and a size a software picture can still hold.
+bool parseSize(std::string_view text, int& width, int& height) {
+    constexpr std::uint64_t smallest = 160;
+    constexpr std::uint64_t largest = 8192;
+    const auto cross = text.find('x');
+    if (cross == std::string_view::npos) return false;
+    const auto w = parseCount(text.substr(0, cross));
+    const auto h = parseCount(text.substr(cross + 1));
+    if (!w || !h || *w < smallest || *h < smallest || *w > largest || *h > largest) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
+// A language code as a phone reports it: two or three letters ("de", "fil").
+std::optional<std::string> parseLanguage(std::string_view text) {
+    if (text.size() < 2 || text.size() > 3) return std::nullopt;
+    std::string code;
+    for (const char c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            code.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else if (c >= 'a' && c <= 'z') {
+            code.push_back(c);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return code;
+}
+
 }  // namespace
 
 std::filesystem::path defaultDataDir(Environment environment) {
@@ -48,7 +79,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
                 return parsed;
             }
             (arg == "--frames" ? o.frames : o.seed) = *number;
-        } else if (arg == "--script" || arg == "--data-dir" || arg == "--scene") {
+        } else if (arg == "--size") {
+            const auto text = value();
+            if (!text || !parseSize(*text, o.width, o.height)) {
+                parsed.error = "--size needs WIDTHxHEIGHT, each from 160 to 8192 pixels";
+                return parsed;
+            }
+        } else if (arg == "--lang") {
+            const auto text = value();
+            o.language = text ? parseLanguage(*text) : std::nullopt;
+            if (!o.language) {
+                parsed.error = "--lang needs a language code of two or three letters";
+                return parsed;
+            }
+        } else if (arg == "--script" || arg == "--data-dir" || arg == "--scene" || arg == "--screenshot") {
             const auto text = value();
             if (!text || text->empty()) {
                 parsed.error = arg + " needs a value";
@@ -59,6 +103,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
             } else if (arg == "--data-dir") {
                 o.dataDir = *text;
                 dataDirGiven = true;
+            } else if (arg == "--screenshot") {
+                o.screenshot = *text;
             } else {
                 o.scene = *text;
             }
@@ -77,6 +123,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
 
 std::string usage() {
     return "usage: runner [--headless] [--frames N] [--script FILE|-] [--data-dir DIR] [--seed N] [--scene NAME]\n"
+           "              [--screenshot FILE.png] [--size WxH] [--lang CODE]\n"
            "  --headless      no window and no sound device; frames of a fixed 1/60 s\n"
            "  --frames N      quit after N frames (with --script: run N frames before the first command)\n"
            "  --script FILE   console commands, one per line, each answered by one JSON line\n"
@@ -84,7 +131,10 @@ std::string usage() {
            "  --data-dir DIR  where the progress store and the debug log live\n"
            "                  (default $XDG_DATA_HOME/runner or ~/.local/share/runner)\n"
            "  --seed N        seed of the random numbers, so runs repeat\n"
-           "  --scene NAME    the first scene (default \"main\")\n";
+           "  --scene NAME    the first scene (default \"main\")\n"
+           "  --screenshot F  when the run ends, its last frame as a PNG (headless: no display needed)\n"
+           "  --size WxH      pixels of the window when it opens, or of the headless picture (default 1280x720)\n"
+           "  --lang CODE     the device language (\"de\"), instead of the locale's\n";
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 // The runner's command line:
 //   runner [--headless] [--frames N] [--script FILE|-] [--data-dir DIR]
-//          [--seed N] [--scene NAME]
+//          [--seed N] [--scene NAME] [--screenshot FILE.png] [--size WxH] [--lang CODE]
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +21,14 @@ struct AppOptions {
     std::filesystem::path dataDir;
     std::optional<std::uint64_t> seed;
     std::string scene = "main";
+    // The last frame as a PNG, drawn when the run ends (headless: by the software
+    // renderer, without a display).
+    std::optional<std::filesystem::path> screenshot;
+    // Pixels of the window when it opens, or of the headless picture.
+    int width = 1280;
+    int height = 720;
+    // The device language ("de"), instead of the one of the locale.
+    std::optional<std::string> language;
     bool help = false;
 };
 

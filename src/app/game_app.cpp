@@ -1,16 +1,19 @@
 #include "app/game_app.h"
 
+#include "app/app_lifecycle.h"
 #include "app/console/command_sets.h"
 #include "app/console/console.h"
+#include "app/runner_modules.h"
 #include "app/window_front_end.h"
-#include "platform/audio/audio_backend.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_module.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/render_module.h"
+#include "platform/render/renderer.h"
 #include "platform/store/prefs_store.h"
 #include "platform/store/store_module.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/scene_list.h"
 
 #include <chrono>
@@ -21,9 +24,6 @@ namespace app {
 namespace {
 
 constexpr double headlessFrameSeconds = 1.0 / 60.0;
-// The reference screen the UI is laid out on.
-constexpr float referenceWidth = 1920.0f;
-constexpr float referenceHeight = 1080.0f;
 
 platform::Engine::Settings engineSettings(const AppOptions& options) {
     platform::Engine::Settings settings;
@@ -31,14 +31,6 @@ platform::Engine::Settings engineSettings(const AppOptions& options) {
     settings.headlessFrameSeconds = headlessFrameSeconds;
     if (options.seed) settings.seed = *options.seed;
     return settings;
-}
-
-std::unique_ptr<platform::audio::AudioBackend> makeAudioBackend(bool headless) {
-    if (!headless) {
-        if (auto mixer = platform::audio::openMixerBackend()) return mixer;
-        platform::log::warning("audio: no sound device; the game runs silent");
-    }
-    return std::make_unique<platform::audio::SilentBackend>();
 }
 
 }  // namespace
@@ -50,8 +42,15 @@ GameApp::GameApp(AppOptions options)
     input_ = std::make_unique<platform::input::InputModule>(*engine_);
     engine_->addModule(*input_);
     storeModule_ = std::make_unique<platform::store::StoreModule>(*engine_, *store_);
-    audio_ = std::make_unique<platform::audio::AudioModule>(*engine_, makeAudioBackend(options_.headless));
-    // The renderer joins here (windowed, and headless for screenshots).
+    lifecycle_ = std::make_unique<AppLifecycle>(*engine_, *store_);
+    modules_ = std::make_unique<RunnerModules>(*engine_, input_->pointer(),
+                                               MediaSettings{.headless = options_.headless,
+                                                             .assets = locateAssets(),
+                                                             .language = options_.language,
+                                                             .seed = options_.seed});
+    // Headless, the frames are only drawn for the screenshot, once at the end.
+    if (options_.headless && options_.screenshot)
+        modules_->setRenderer(platform::render::Renderer::createHeadless(options_.width, options_.height));
     scenes::registerAll(engine_->scenes());
 }
 
@@ -59,7 +58,8 @@ GameApp::~GameApp() {
     // Scenes end first (their onDestroy may still write keys), then the modules,
     // the store's last flush included.
     engine_->shutdown();
-    audio_.reset();
+    modules_.reset();
+    lifecycle_.reset();
     storeModule_.reset();
     if (input_) engine_->removeModule(*input_);
     input_.reset();
@@ -84,9 +84,20 @@ int GameApp::run() {
         return 2;
     }
     engine_->scenes().load(options_.scene);
-    const int status = options_.headless ? runHeadless() : runWindowed();
+    int status = options_.headless ? runHeadless() : runWindowed();
+    if (options_.screenshot && !saveScreenshot() && status == 0) status = 1;
     engine_->shutdown();
     return status;
+}
+
+bool GameApp::saveScreenshot() {
+    if (modules_->renderer() == nullptr) {
+        platform::log::error("no screenshot: nothing to draw with");
+        return false;
+    }
+    if (!modules_->render().saveScreenshot(*options_.screenshot)) return false;
+    platform::log::info("screenshot written to " + options_.screenshot->string());
+    return true;
 }
 
 int GameApp::runHeadless() {
@@ -119,22 +130,24 @@ int GameApp::runHeadless() {
 }
 
 int GameApp::runWindowed() {
-    WindowFrontEnd front;
-    if (!front.open()) return 1;
-    SDL_Window* window = front.window();
-    platform::input::SdlInput sdlInput(input_->keys(), input_->pointer(), [window](platform::Vec2 point) {
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(window, &width, &height);
-        if (width <= 0 || height <= 0) return point;
-        return platform::Vec2{point.x * referenceWidth / static_cast<float>(width),
-                              point.y * referenceHeight / static_cast<float>(height)};
+    auto window = platform::render::Renderer::createWindowed("Runner", options_.width, options_.height);
+    if (!window) {
+        platform::log::error("window: none could be opened; try --headless");
+        return 1;
+    }
+    const platform::render::Renderer* renderer = window.get();
+    modules_->setRenderer(std::move(window));
+    // Pointer positions land on the letterboxed reference screen, as the UI and the world see it.
+    platform::input::SdlInput sdlInput(input_->keys(), input_->pointer(), [renderer](platform::Vec2 point) {
+        const platform::render::ScreenPoint reference = renderer->windowToReference({point.x, point.y});
+        return platform::Vec2{reference.x, reference.y};
     });
+    WindowFrontEnd front;
     std::uint64_t frames = 0;
     while (!shouldStop() && (!options_.frames || frames < *options_.frames)) {
-        front.pumpEvents(*engine_, sdlInput);
-        engine_->runFrame();
-        front.present();
+        front.pumpEvents(*engine_, modules_->ui(), sdlInput);
+        engine_->runFrame();  // the render module draws and presents the frame
+        front.pace();
         ++frames;
     }
     return 0;

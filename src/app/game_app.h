@@ -1,7 +1,8 @@
 #pragma once
 // The runner: the engine with its modules, the store in the data folder, the
 // scenes of the game, and the frame loop, headless (with the console) or in a
-// window.
+// window. With a screenshot asked for, the last frame is written as a PNG when
+// the run ends (headless through the software renderer, with no display).
 
 #include "app/app_options.h"
 
@@ -19,11 +20,11 @@ class InputModule;
 namespace platform::store {
 class StoreModule;
 }
-namespace platform::audio {
-class AudioModule;
-}
 
 namespace app {
+
+class AppLifecycle;
+class RunnerModules;
 
 class GameApp {
 public:
@@ -43,13 +44,16 @@ private:
     // Runs up to `count` frames, fewer when the game or a signal asks to stop.
     std::uint64_t runFrames(std::uint64_t count);
     bool shouldStop() const;
+    // Writes the screenshot asked for on the command line; false when it failed.
+    bool saveScreenshot();
 
     AppOptions options_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::PrefsStore> store_;
     std::unique_ptr<platform::input::InputModule> input_;
     std::unique_ptr<platform::store::StoreModule> storeModule_;
-    std::unique_ptr<platform::audio::AudioModule> audio_;
+    std::unique_ptr<AppLifecycle> lifecycle_;
+    std::unique_ptr<RunnerModules> modules_;
 };
 
 // SIGINT and SIGTERM end the loop after the current frame (the store is then

@@ -1,12 +1,10 @@
 #pragma once
-// The desktop window: SDL's events in (keys, pointer, focus, quit), the frame
-// out. Drawing is the renderer's business; until one is attached the window
-// shows a plain background, and the loop keeps to about 60 frames a second.
-
-#include <SDL.h>
+// The desktop window's events: SDL's events in (keys, pointer, typing, focus,
+// minimise, quit) and the pace of the loop. The window itself and its drawing
+// belong to the renderer (platform/render/renderer.h), which the render module
+// presents at the end of every frame.
 
 #include <cstdint>
-#include <memory>
 
 namespace platform {
 class Engine;
@@ -14,29 +12,30 @@ class Engine;
 namespace platform::input {
 class SdlInput;
 }
+namespace platform::ui {
+class UiSystem;
+}
 
 namespace app {
 
 class WindowFrontEnd {
 public:
     WindowFrontEnd();
-    ~WindowFrontEnd();
-    WindowFrontEnd(const WindowFrontEnd&) = delete;
-    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-    // Opens SDL's video and the window; false (logged) when there is no display.
-    bool open();
-    SDL_Window* window() const { return window_; }
+    // Hands every pending event to the UI (typing into a focused field), the
+    // input state, and the engine's lifecycle: focus lost or gained; minimised
+    // or sent to the background is the pause, restored or back is its end.
+    void pumpEvents(platform::Engine& engine, platform::ui::UiSystem& ui, platform::input::SdlInput& input);
+    // Keeps the loop to about 60 frames a second where the display does not.
+    void pace();
 
-    // Hands every pending event to the input state and the engine's lifecycle.
-    void pumpEvents(platform::Engine& engine, platform::input::SdlInput& input);
-    // Shows the frame (the seam where the renderer presents) and paces the loop.
-    void present();
+    bool paused() const { return paused_; }
 
 private:
-    SDL_Window* window_ = nullptr;
-    bool videoStarted_ = false;
-    std::uint64_t lastPresent_ = 0;
+    void setPaused(platform::Engine& engine, bool paused);
+
+    std::uint64_t lastFrame_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace app

@@ -61,10 +61,31 @@ TEST_F(AppOptionsTest, MistakesAreNamed) {
         {"--script"},         {"--scene", ""},       {"--data-dir"},      {"--fullscreen"},
         {"--script", "x.txt"},  // a script drives the headless game only
         {"--seed", "99999999999999999999999"},
+        {"--screenshot"},     {"--screenshot", ""},
+        {"--size"},           {"--size", "1280"},    {"--size", "x720"},  {"--size", "1280x"},
+        {"--size", "100x100"},  {"--size", "9000x720"}, {"--size", "1280x720x3"}, {"--size", "-1280x720"},
+        {"--lang"},           {"--lang", "e"},       {"--lang", "engl"},  {"--lang", "e1"},
+        {"--lang", "../x"},
     };
     for (const auto& arguments : bad) {
         EXPECT_NE(app::parseOptions(arguments, fakeEnvironment).error, "") << arguments.front();
     }
+}
+
+TEST_F(AppOptionsTest, ScreenshotSizeAndLanguage) {
+    const auto parsed = app::parseOptions(
+        {"--headless", "--screenshot", "/tmp/last.png", "--size", "960x540", "--lang", "DE"}, fakeEnvironment);
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.screenshot, std::filesystem::path("/tmp/last.png"));
+    EXPECT_EQ(parsed.options.width, 960);
+    EXPECT_EQ(parsed.options.height, 540);
+    EXPECT_EQ(parsed.options.language, "de");  // as the device reports it
+
+    const auto defaults = app::parseOptions({}, fakeEnvironment);
+    EXPECT_FALSE(defaults.options.screenshot);
+    EXPECT_FALSE(defaults.options.language);
+    EXPECT_EQ(defaults.options.width, 1280);
+    EXPECT_EQ(defaults.options.height, 720);
 }
 
 }  // namespace

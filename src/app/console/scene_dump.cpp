@@ -1,5 +1,7 @@
 #include "app/console/scene_dump.h"
 
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -29,6 +31,25 @@ nlohmann::json describeObject(const platform::GameObject& object) {
     return entry;
 }
 
+// The sounds playing now. The silent backend of a headless run knows every one it
+// was asked to play; a sound device only tells of the game's audio sources.
+nlohmann::json soundsPlaying(const platform::Engine& engine) {
+    nlohmann::json sounds = nlohmann::json::array();
+    const auto* backend = engine.service<platform::audio::AudioBackend>();
+    if (const auto* silent = dynamic_cast<const platform::audio::SilentBackend*>(backend)) {
+        for (const std::string& clip : silent->playingClips()) sounds.push_back(clip);
+        return sounds;
+    }
+    for (const auto& scene : engine.scenes().loaded()) {
+        for (const auto& object : scene->objects()) {
+            if (!object->activeInHierarchy()) continue;
+            for (const platform::audio::AudioSource* source : object->getComponents<platform::audio::AudioSource>())
+                if (source->isPlaying() && source->clip) sounds.push_back(source->clip->name);
+        }
+    }
+    return sounds;
+}
+
 }  // namespace
 
 nlohmann::json dumpScene(const platform::Engine& engine) {
@@ -47,6 +68,7 @@ nlohmann::json dumpScene(const platform::Engine& engine) {
         }
     }
     dump["objects"] = std::move(objects);
+    dump["sounds"] = soundsPlaying(engine);
     return dump;
 }
 
