@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,16 +141,47 @@ TEST(Sprites, StayInsideWhatTheRasteriserDraws) {
 // In a gradient sized to its shape (the default), the rasteriser reads a plain
 // fraction such as cx="0.3" as 0.3 pixels, so the gradient collapses to its last
 // colour; the art writes these as percentages.
+namespace {
+
+// "0.3", ".5" or "1": a fraction without a unit.
+bool isPlainFraction(std::string_view value) {
+    if (value == "1") return true;
+    if (!value.empty() && value.front() == '0') value.remove_prefix(1);
+    if (value.size() < 2 || value.front() != '.') return false;
+    return std::all_of(value.begin() + 1, value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The gradient opening tags of an SVG text.
+std::vector<std::string> gradientTags(const std::string& text) {
+    std::vector<std::string> tags;
+    for (const std::string_view opener : {"<radialGradient", "<linearGradient"}) {
+        for (std::size_t at = text.find(opener); at != std::string::npos; at = text.find(opener, at + 1)) {
+            const std::size_t end = text.find('>', at);
+            if (end == std::string::npos) break;
+            tags.push_back(text.substr(at, end - at + 1));
+        }
+    }
+    return tags;
+}
+
+}  // namespace
+
 TEST(Sprites, ShapeSizedGradientsUsePercentages) {
-    const std::regex gradient(R"re(<(radial|linear)Gradient\b[^>]*>)re");
-    const std::regex fraction(R"re(\b(cx|cy|r|fx|fy|x1|y1|x2|y2)="(0?\.\d+|1)")re");
+    const char* coordinates[] = {"cx", "cy", "r", "fx", "fy", "x1", "y1", "x2", "y2"};
     for (const std::string& path : art_test::spritePaths()) {
         const std::string text = art_test::readFile(art_test::spritesDir() / path);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), gradient); it != std::sregex_iterator(); ++it) {
-            const std::string tag = it->str();
+        for (const std::string& tag : gradientTags(text)) {
             if (tag.find("userSpaceOnUse") != std::string::npos) continue;
-            std::smatch bad;
-            EXPECT_FALSE(std::regex_search(tag, bad, fraction)) << path << ": " << tag;
+            for (const char* name : coordinates) {
+                const std::string attribute = std::string(" ") + name + "=\"";
+                const std::size_t at = tag.find(attribute);
+                if (at == std::string::npos) continue;
+                const std::size_t valueStart = at + attribute.size();
+                const std::size_t valueEnd = tag.find('"', valueStart);
+                if (valueEnd == std::string::npos) continue;
+                EXPECT_FALSE(isPlainFraction(std::string_view(tag).substr(valueStart, valueEnd - valueStart)))
+                    << path << ": " << tag;
+            }
         }
     }
 }
