@@ -102,8 +102,8 @@ move_sc::Sprite move_sc::runSpriteOf(int c) const {
     }
 }
 
-// Characters 1 and 2 stand in each other's run sprite: the art of the two
-// shares its pictures that way.
+// Characters 1 and 2 share two slots: each stands with the other's run sprite,
+// as the game has always dressed them.
 move_sc::Sprite move_sc::standingSpriteOf(int c) const {
     switch (c) {
         case 0: return newSpriteplane1;
