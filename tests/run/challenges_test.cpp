@@ -15,9 +15,9 @@ protected:
         store.setInt("justStarted", 1);
         store.setInt("Score", 40);
     }
-    float bar() { return object("yourSlider").getComponent<platform::ui::Slider>()->value(); }
+    float bar() { return component<platform::ui::Slider>("yourSlider").value(); }
     std::string controller(std::string_view name) {
-        return object(name).getComponent<platform::render::Animator>()->controllerPath();
+        return component<platform::render::Animator>(name).controllerPath();
     }
 };
 

@@ -18,9 +18,9 @@ protected:
         loadRun();
         frames(40);
     }
-    platform::render::Animator& animator() { return *object("player").getComponent<platform::render::Animator>(); }
+    platform::render::Animator& animator() { return component<platform::render::Animator>("player"); }
     std::string playerSprite() {
-        const auto& sprite = object("player").getComponent<platform::render::SpriteRenderer>()->sprite();
+        const auto& sprite = component<platform::render::SpriteRenderer>("player").sprite();
         return sprite ? sprite->name() : "";
     }
 };
@@ -96,7 +96,7 @@ TEST_F(Contacts, ALethalBearKillsWithTheDeathHopAndTheDeathSprite) {
     EXPECT_FALSE(shown("topPanel"));
     EXPECT_FALSE(animator().hasController());
     EXPECT_EQ(playerSprite(), "newSpriteplane6");
-    EXPECT_GT(object("player").getComponent<platform::physics::Rigidbody2D>()->velocity().y, 15.0f);
+    EXPECT_GT(component<platform::physics::Rigidbody2D>("player").velocity().y, 15.0f);
     EXPECT_EQ(store.getInt("rhino"), 0);
 }
 

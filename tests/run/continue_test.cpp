@@ -22,9 +22,9 @@ protected:
         player().goToContinue();
     }
     platform::Color playerColor() {
-        return object("player").getComponent<platform::render::SpriteRenderer>()->color();
+        return component<platform::render::SpriteRenderer>("player").color();
     }
-    game::hub::rewardedAdScript& video() { return *object("Main Camera").getComponent<game::hub::rewardedAdScript>(); }
+    game::hub::rewardedAdScript& video() { return component<game::hub::rewardedAdScript>("Main Camera"); }
 };
 
 TEST_F(Continue, WithSevenDiamondsTheContinueLeavesTwoAndThreeSecondsOfBlinking) {
@@ -48,7 +48,7 @@ TEST_F(Continue, WithSevenDiamondsTheContinueLeavesTwoAndThreeSecondsOfBlinking)
     EXPECT_TRUE(shown("DiamondImageContinue"));
     for (const char* gone : {"continueButton", "moreGamesButton", "mainMenuButton", "restartButton"})
         EXPECT_FALSE(shown(gone)) << gone;
-    EXPECT_EQ(object("player").getComponent<platform::render::Animator>()->controllerPath(), "Animation/0");
+    EXPECT_EQ(component<platform::render::Animator>("player").controllerPath(), "Animation/0");
     EXPECT_EQ(playerColor(), platform::Color::white(0.5f));
 
     // Blinks every quarter second, opaque at 0.25, 0.75 ... and half at 0.5, 1.0 ...
@@ -159,7 +159,7 @@ TEST_F(Continue, ACancelReturnsToTheResultsWithTheirButtons) {
 TEST_F(Continue, AContinueAfterTheFirstCountedContactRequestsTheInterstitial) {
     store.setInt("AdCounter", 0);
     dieAndOpenTheOffer(6);
-    auto& interstitial = *object("Main Camera").getComponent<game::hub::interstitialAdManager>();
+    auto& interstitial = component<game::hub::interstitialAdManager>("Main Camera");
     EXPECT_FALSE(interstitial.interstitial);
     store.setInt("AdCounter", 1);  // as the hazard's count left it
     player().buyContinue();

@@ -15,9 +15,9 @@ protected:
         frames(40);  // on the floor, the sensor has landed
         ASSERT_TRUE(player().isGrounded);
     }
-    platform::physics::Rigidbody2D& body() { return *object("player").getComponent<platform::physics::Rigidbody2D>(); }
-    platform::render::Animator& animator() { return *object("player").getComponent<platform::render::Animator>(); }
-    game::grounded& sensor() { return *object("groundCheck").getComponent<game::grounded>(); }
+    platform::physics::Rigidbody2D& body() { return component<platform::physics::Rigidbody2D>("player"); }
+    platform::render::Animator& animator() { return component<platform::render::Animator>("player"); }
+    game::grounded& sensor() { return component<game::grounded>("groundCheck"); }
 };
 
 TEST_F(Jumping, TheSensorLandsOnTheFloor) {

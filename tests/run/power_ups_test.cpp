@@ -19,7 +19,7 @@ protected:
         frames(40);
     }
     std::string spriteOf(std::string_view name) {
-        const auto& sprite = object(name).getComponent<platform::render::SpriteRenderer>()->sprite();
+        const auto& sprite = component<platform::render::SpriteRenderer>(name).sprite();
         return sprite ? sprite->name() : "";
     }
 };
@@ -58,7 +58,7 @@ TEST_F(PowerUps, TheMagnetAreaFollowsThePlayerAndGrowsWithTheExtraMagnet) {
     start();
     touch("magnet");
     frames(2);
-    EXPECT_FLOAT_EQ(object("playerMagnet").getComponent<platform::physics::CircleCollider2D>()->radius(), 6.0f);
+    EXPECT_FLOAT_EQ(component<platform::physics::CircleCollider2D>("playerMagnet").radius(), 6.0f);
     const platform::Vec3 at = object("player").transform().position();
     const platform::Vec3 area = object("playerMagnet").transform().position();
     EXPECT_NEAR(area.x, at.x + 2.5f, 1e-3f);
@@ -69,7 +69,7 @@ TEST_F(PowerUps, WithoutTheExtraMagnetTheAreaKeepsTheScenesRadius) {
     start();
     touch("magnet");
     frames(2);
-    EXPECT_FLOAT_EQ(object("playerMagnet").getComponent<platform::physics::CircleCollider2D>()->radius(), 1.0f);
+    EXPECT_FLOAT_EQ(component<platform::physics::CircleCollider2D>("playerMagnet").radius(), 1.0f);
 }
 
 TEST_F(PowerUps, TheSuperPowerLastsTenSecondsOrTwentyWithTheExtraSuperPower) {
@@ -114,10 +114,10 @@ TEST_F(PowerUps, TheSuperPowerShakesTheCameraAndPutsItBack) {
     frames(3);
     EXPECT_NE(camera.position(), shaken);
     playFor(12.0);
-    EXPECT_EQ(object("Main Camera").getComponent<game::CameraShake>()->shakesRunning(), 1);
+    EXPECT_EQ(component<game::CameraShake>("Main Camera").shakesRunning(), 1);
     player().resumeScene();
     playFor(10.5);
-    EXPECT_EQ(object("Main Camera").getComponent<game::CameraShake>()->shakesRunning(), 0);
+    EXPECT_EQ(component<game::CameraShake>("Main Camera").shakesRunning(), 0);
     EXPECT_EQ(camera.position(), (platform::Vec3{0.3f, 0.1f, -10.0f}));
 }
 
@@ -129,7 +129,7 @@ TEST_F(PowerUps, TwoShakesSideBySideLeaveTheCameraWhereItStood) {
     playFor(3.0);
     touch("superPower");
     frames(2);
-    EXPECT_EQ(object("Main Camera").getComponent<game::CameraShake>()->shakesRunning(), 2);
+    EXPECT_EQ(component<game::CameraShake>("Main Camera").shakesRunning(), 2);
     playFor(15.0);
     EXPECT_EQ(camera.position(), (platform::Vec3{0.0f, 0.0f, -10.0f}));
 }
@@ -149,10 +149,10 @@ TEST_F(PowerUps, TheRhinoRideLastsFifteenSecondsAndMakesThePlayerInvulnerable) {
     EXPECT_TRUE(player().alreadyDead);
     EXPECT_TRUE(shown("driverImg"));
     EXPECT_EQ(shownText("rhinoText"), "15");
-    EXPECT_EQ(object("player").getComponent<platform::render::Animator>()->controllerPath(), "Animation/rhino");
+    EXPECT_EQ(component<platform::render::Animator>("player").controllerPath(), "Animation/rhino");
     EXPECT_EQ(spriteOf("driver"), "newSpriteplane1");
-    EXPECT_EQ(object("player").getComponent<platform::physics::CapsuleCollider2D>()->size(), (platform::Vec2{4.0f, 3.0f}));
-    EXPECT_EQ(object("groundCheck").getComponent<platform::physics::BoxCollider2D>()->offset(),
+    EXPECT_EQ(component<platform::physics::CapsuleCollider2D>("player").size(), (platform::Vec2{4.0f, 3.0f}));
+    EXPECT_EQ(component<platform::physics::BoxCollider2D>("groundCheck").offset(),
               (platform::Vec2{-0.4336464f, -1.66f}));
     EXPECT_EQ(shownText("rhinoCounterText"), "2");  // refreshed when the ride ends
 
@@ -165,7 +165,7 @@ TEST_F(PowerUps, TheRhinoRideLastsFifteenSecondsAndMakesThePlayerInvulnerable) {
     // A jump dresses the player as the character; the next frame puts the rhino back.
     player().Njump();
     frames(1);
-    EXPECT_EQ(object("player").getComponent<platform::render::Animator>()->controllerPath(), "Animation/rhino");
+    EXPECT_EQ(component<platform::render::Animator>("player").controllerPath(), "Animation/rhino");
 
     playUntilClock(15.0f);
     frames(1);
@@ -175,11 +175,11 @@ TEST_F(PowerUps, TheRhinoRideLastsFifteenSecondsAndMakesThePlayerInvulnerable) {
     EXPECT_FALSE(shown("rhinoImage"));
     EXPECT_FALSE(shown("driverImg"));
     EXPECT_EQ(shownText("rhinoCounterText"), "1");
-    EXPECT_EQ(object("player").getComponent<platform::physics::CapsuleCollider2D>()->size(),
+    EXPECT_EQ(component<platform::physics::CapsuleCollider2D>("player").size(),
               (platform::Vec2{1.241028f, 1.034666f}));
-    EXPECT_EQ(object("groundCheck").getComponent<platform::physics::BoxCollider2D>()->offset(),
+    EXPECT_EQ(component<platform::physics::BoxCollider2D>("groundCheck").offset(),
               (platform::Vec2{-0.4336464f, -0.7438498f}));
-    EXPECT_EQ(object("player").getComponent<platform::render::Animator>()->controllerPath(), "Animation/0");
+    EXPECT_EQ(component<platform::render::Animator>("player").controllerPath(), "Animation/0");
     EXPECT_GE(stops("rhinoRun"), 1);
     dieByBear();
     EXPECT_TRUE(player().alreadyDead2);

@@ -127,7 +127,7 @@ void RunSceneTest::playUntilClock(float clock, int limit) {
     for (int i = 0; i < limit && game::move_sc::timer < clock; ++i) engine.runFrame(frameSeconds);
 }
 
-game::move_sc& RunSceneTest::player() const { return *object("player").getComponent<game::move_sc>(); }
+game::move_sc& RunSceneTest::player() const { return component<game::move_sc>("player"); }
 
 GameObject& RunSceneTest::object(std::string_view name) const {
     const auto found = objects_.find(name);
@@ -136,7 +136,7 @@ GameObject& RunSceneTest::object(std::string_view name) const {
 }
 
 platform::ui::Text& RunSceneTest::text(std::string_view name) const {
-    return *object(name).getComponent<platform::ui::Text>();
+    return component<platform::ui::Text>(name);
 }
 
 bool RunSceneTest::shown(std::string_view name) const { return object(name).activeInHierarchy(); }

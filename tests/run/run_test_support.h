@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,13 @@ protected:
     game::move_sc& player() const;
     platform::GameObject& object(std::string_view name) const;
     platform::ui::Text& text(std::string_view name) const;
+    // The component of that type on the named object; a missing one fails the test.
+    template <class T>
+    T& component(std::string_view name) const {
+        T* found = object(name).getComponent<T>();
+        if (found == nullptr) throw std::runtime_error("no such component on " + std::string(name));
+        return *found;
+    }
     bool shown(std::string_view name) const;
     std::string shownText(std::string_view name) const { return text(name).text(); }
 

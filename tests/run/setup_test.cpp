@@ -13,10 +13,10 @@ class SetUp : public RunSceneTest {
 protected:
     std::string spriteName(const platform::render::SpriteRef& sprite) { return sprite ? sprite->name() : ""; }
     std::string playerSprite() {
-        return spriteName(object("player").getComponent<platform::render::SpriteRenderer>()->sprite());
+        return spriteName(component<platform::render::SpriteRenderer>("player").sprite());
     }
     std::string controller(std::string_view name) {
-        return object(name).getComponent<platform::render::Animator>()->controllerPath();
+        return component<platform::render::Animator>(name).controllerPath();
     }
 };
 
@@ -97,7 +97,7 @@ TEST_F(SetUp, EachCharacterRunsWithItsOwnControllerSpriteAndIcon) {
         loadRun();
         EXPECT_EQ(controller("player"), c.animation) << c.character;
         EXPECT_EQ(playerSprite(), c.run) << c.character;
-        EXPECT_EQ(spriteName(object("newplayerIcon").getComponent<platform::ui::Image>()->sprite()), c.icon)
+        EXPECT_EQ(spriteName(component<platform::ui::Image>("newplayerIcon").sprite()), c.icon)
             << c.character;
     }
 }
@@ -107,7 +107,7 @@ TEST_F(SetUp, ACharacterOutsideTheFourKeepsTheScenesLook) {
     loadRun();
     EXPECT_EQ(controller("player"), "");
     EXPECT_EQ(playerSprite(), "");
-    EXPECT_FALSE(object("newplayerIcon").getComponent<platform::ui::Image>()->sprite());
+    EXPECT_FALSE(component<platform::ui::Image>("newplayerIcon").sprite());
     // Contacts and deaths leave the look alone too.
     frames(30);
     touch("boat");
