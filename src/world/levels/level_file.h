@@ -1,0 +1,27 @@
+#pragma once
+// Reading one level file: its bytes, the JSON (a parse fault becomes the line
+// and column it happened at), and the format version.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "world/levels/load_error.h"
+
+namespace game::levels {
+
+struct LevelFile {
+    std::string name;  // as messages call it: the path given
+    std::string text;
+    nlohmann::json document;
+};
+
+// nullopt with `error` filled when the file cannot be read, is not JSON, nests
+// deeper than any level file needs, is not an object, or has a "version" other
+// than levelFormatVersion.
+std::optional<LevelFile> readLevelFile(const std::filesystem::path& file, LoadError& error);
+// The same for a text already in memory (tests, tools); `name` stands for the file.
+std::optional<LevelFile> parseLevelText(std::string name, std::string text, LoadError& error);
+
+}  // namespace game::levels

@@ -1,0 +1,39 @@
+#include "world/levels/load_error.h"
+
+#include <algorithm>
+
+namespace game::levels {
+
+std::string LoadError::text() const {
+    std::string out = file;
+    if (line > 0) {
+        out += ":" + std::to_string(line);
+        if (column > 0) out += ":" + std::to_string(column);
+    }
+    out += ": ";
+    if (!objectPath.empty()) out += objectPath + ": ";
+    return out + message;
+}
+
+TextPosition positionOfByte(std::string_view text, std::size_t byteOffset) {
+    TextPosition at;
+    const std::size_t end = std::min(byteOffset, text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++at.line;
+            at.column = 1;
+        } else {
+            ++at.column;
+        }
+    }
+    return at;
+}
+
+int lineOfKey(std::string_view text, std::string_view key) {
+    const std::string quoted = "\"" + std::string(key) + "\"";
+    const std::size_t found = text.find(quoted);
+    if (found == std::string_view::npos) return 0;
+    return positionOfByte(text, found).line;
+}
+
+}  // namespace game::levels
