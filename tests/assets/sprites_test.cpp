@@ -58,6 +58,21 @@ const SizeRule sizeRules[] = {
     {"panels/progress_", ".svg", {520, 48}},
     {"panels/new_record", ".svg", {440, 280}},
     {"ranks/no", ".svg", {128, 160}},
+    {"forest/ground_edge_", ".svg", {80, 240}},
+    {"forest/ground", ".svg", {400, 200}},
+    {"forest/grass_edge", ".svg", {400, 80}},
+    {"forest/land_piece", ".svg", {300, 110}},
+    {"forest/falling_platform", ".svg", {280, 90}},
+    {"forest/rising_platform", ".svg", {220, 90}},
+    {"forest/tree_oak", ".svg", {360, 560}},
+    {"forest/tree_pine", ".svg", {260, 560}},
+    {"forest/bush", ".svg", {220, 120}},
+    {"forest/bg_", ".svg", {2400, 1000}},
+    {"forest/bear", ".svg", {200, 140}},
+    {"forest/bat", ".svg", {130, 90}},
+    {"forest/eagle", ".svg", {220, 130}},
+    {"forest/monkey", ".svg", {130, 130}},
+    {"forest/banana", ".svg", {64, 64}},
 };
 
 bool isEngineArt(std::string_view path) { return path.starts_with("engine/"); }

@@ -1,0 +1,396 @@
+"""Writes the forest's art under assets/sprites/forest/: the ground and its grass
+edge, the land piece and the platforms that fall or rise, the trees and bushes,
+the two scrolling backgrounds and the forest's hazards.
+
+    python3 assets/sprites/forest/make_forest.py
+
+Drawn in the sticker style of docs/ART.md with the helpers of
+assets/sprites/source/svg.py. Hazards are animals with teeth, claws or angry
+eyes in dark, earthy colours with a red warning rim; pick-ups (nuts, jewels,
+magnet, star) are round or faceted, gold and blue, so the two never read alike."""
+import math
+import os
+import sys
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "source"))
+
+from svg import *  # noqa: E402,F401
+
+written = []
+
+# ---- palette (docs/ART.md: the forest's rows)
+GRASS = ("#a6ec7a", "#56b82e", "#2f7a17")
+SOIL = ("#c48a52", "#8e5a2e", "#5a3418")
+BARK = ("#a87850", "#6e4526", "#43280f")
+LEAF = ("#8fd65a", "#3f9a2a", "#1f5e16")
+MOSS = ("#b8e07a", "#6fae3a", "#3f6e1c")
+STONE = ("#d2ccc2", "#9a9186", "#5f574e")
+BEAR = ("#b07a4a", "#7a4a26", "#452611")
+BAT = ("#9a8ab8", "#5c4d7a", "#332a4a")
+EAGLE = ("#a0703e", "#6b4420", "#3d240e")
+MONKEY = ("#d09a62", "#94602e", "#5a3414")
+MUZZLE = ("#fffaf0", "#fbe2b8", "#e2b67c")
+BANANA = ("#fff6a8", "#ffd23a", "#c9960e")
+WARN = "#d8432f"   # the red rim every hazard carries
+
+
+def save(path, w, h, defs, layers, outline=4, comment=None):
+    full = os.path.join(HERE, path)
+    norm = [(l, outline) if not isinstance(l, (str, tuple)) else l for l in layers]
+    text = document(w, h, defs, None, comment or f"forest/{path}", layers=norm)
+    with open(full, "w") as f:
+        f.write(text)
+    written.append(path)
+
+
+def ramp(p, colours, cx=0.3, cy=0.25):
+    return radial(p, [(0, colours[0]), (0.45, colours[1]), (1, colours[2])], cx=cx, cy=cy, r=1.0)
+
+
+def vramp(p, colours):
+    return linear(p, [(0, colours[0]), (0.4, colours[1]), (1, colours[2])], 0, 0, 0, 1)
+
+
+def wobble(x0, x1, y, amp, n, seed=0):
+    """A gently wavy line from x0 to x1 around y (n bumps), as path commands."""
+    d = ""
+    step = (x1 - x0) / n
+    for k in range(n):
+        xa = x0 + k * step
+        xb = xa + step
+        up = amp * (1 if (k + seed) % 2 == 0 else 0.6)
+        d += f" Q {fmt(xa + step / 2)} {fmt(y - up)} {fmt(xb)} {fmt(y)}"
+    return d
+
+
+# ============================================================ ground
+def ground():
+    """A block of forest soil 4 x 2 m that repeats side by side: stones and roots
+    that never cross the left and right edges."""
+    defs = [vramp("gdSoil", SOIL)]
+    stones = []
+    for (x, y, rx, ry) in [(60, 70, 22, 13), (170, 130, 30, 16), (300, 60, 18, 11), (340, 150, 24, 14), (110, 175, 16, 9),
+                           (240, 100, 12, 8)]:
+        stones.append(E(x, y, rx, ry, "url(#gdStone)", detail=True, line=2))
+        stones.append(E(x - rx * 0.3, y - ry * 0.35, rx * 0.35, ry * 0.25, "#ffffff", detail=True, line=0, opacity=0.35))
+    roots = P("M 20 30 C 50 50 40 80 70 100 M 250 25 C 270 50 300 55 310 90 M 380 40 C 360 70 372 95 355 120",
+              "none", detail=True, stroke="#4a2a12", line=4, stroke_opacity=0.6)
+    defs.append(ramp("gdStone", STONE))
+    body = G(R(-8, 0, 416, 210, 0, "url(#gdSoil)", line=0), roots, *stones)
+    return defs, [(body, 0)]
+
+
+def grass_edge():
+    """The grass along the top of the ground, 4 m long, repeating: the surface line
+    is 30 px from the top; blades rise above it and the turf hangs 50 px below."""
+    defs = [vramp("geTurf", GRASS)]
+    top = 30
+    turf = f"M -10 {top + 4}" + wobble(-10, 410, top + 2, 6, 10) + f" L 410 {top + 36}" + \
+        "".join(f" Q {fmt(410 - 21 * k - 10)} {fmt(top + 50 + (8 if k % 2 else 0))} {fmt(410 - 21 * (k + 1))} {top + 36}"
+                for k in range(20)) + " Z"
+    blades = ""
+    for k in range(26):
+        x = 8 + k * 15.4
+        h = 18 + (k * 37 % 11)
+        lean = (k * 13 % 7) - 3
+        blades += f"M {fmt(x - 4)} {top + 6} Q {fmt(x + lean)} {fmt(top - h * 0.6)} {fmt(x + lean * 1.6)} {fmt(top - h)} " \
+                  f"Q {fmt(x + 2 + lean * 0.4)} {fmt(top - h * 0.4)} {fmt(x + 5)} {top + 6} Z "
+    shine = P(f"M 0 {top + 8}" + wobble(0, 400, top + 8, 3, 8, 1), "none", detail=True, stroke="#d8ffb0", line=3,
+              stroke_opacity=0.6)
+    flowers = "".join(C(x, top - 2, 4, c, detail=True, line=1.5).colour() + C(x, top - 2, 1.5, "#ffe29a", detail=True, line=0).colour()
+                      for x, c in [(70, "#ffffff"), (210, "#ffd6f0"), (330, "#ffffff")])
+    body = G(P(turf, "url(#geTurf)"), P(blades, "url(#geTurf)", line=1.5), shine)
+    return defs, [(body, 4), flowers]
+
+
+def ground_edge(side):
+    """The end of a stretch of ground at a gap: the soil's cliff face with the
+    turf rolling over it, 0.8 x 2.4 m; the surface line at 30 px like the edge."""
+    defs = [vramp("gcSoil", SOIL), vramp("gcTurf", GRASS)]
+    top = 30
+    cliff = P(f"M 0 {top} L 52 {top} C 66 {top + 40} 58 90 66 130 C 72 170 60 200 64 240 L 0 240 Z", "url(#gcSoil)")
+    cracks = P("M 40 80 L 52 100 L 46 120 M 30 160 L 44 176", "none", detail=True, stroke="#4a2a12", line=3,
+               stroke_opacity=0.6)
+    turf = P(f"M 0 {top - 2} L 56 {top - 4} C 74 {top - 2} 78 {top + 20} 70 {top + 32} C 60 {top + 42} 50 {top + 30} 40 {top + 36} "
+             f"C 28 {top + 44} 12 {top + 36} 0 {top + 40} Z", "url(#gcTurf)")
+    blades = P(f"M 44 {top - 2} Q 52 {top - 20} 58 {top - 24} Q 56 {top - 10} 62 {top} Z "
+               f"M 20 {top - 2} Q 22 {top - 18} 28 {top - 22} Q 28 {top - 10} 34 {top - 2} Z", "url(#gcTurf)", line=1.5)
+    body = G(cliff, cracks, turf, blades)
+    if side == "left":  # the cliff faces left: mirror the right-hand drawing
+        body = G(body, t="translate(80 0) scale(-1 1)")
+    return defs, [(body, 4)]
+
+
+def land_piece():
+    """A mossy stone slab that carries the runner over a gap, 3 x 1.1 m; its
+    walking surface 22 px from the top."""
+    defs = [ramp("lpStone", STONE), vramp("lpMoss", MOSS)]
+    slab = P("M 8 26 C 40 18 260 18 292 26 C 300 50 290 70 270 84 C 220 104 80 104 30 84 C 10 70 2 50 8 26 Z",
+             "url(#lpStone)")
+    chips = P("M 60 60 L 80 70 L 72 82 M 200 56 L 224 66 M 150 80 L 162 92", "none", detail=True, stroke="#5f574e", line=2.5)
+    moss = P("M 4 26" + wobble(4, 296, 22, 5, 12) + " L 296 30 C 270 44 250 34 230 42 C 200 52 170 36 140 44 "
+             "C 110 52 80 38 50 46 C 30 50 14 40 4 32 Z", "url(#lpMoss)")
+    drips = P("M 40 46 Q 44 62 48 46 M 120 44 Q 125 64 130 44 M 250 40 Q 254 56 258 40", "url(#lpMoss)", line=1.5)
+    shine = P("M 30 40 C 80 34 120 36 150 38", "none", detail=True, stroke="#ffffff", line=3, stroke_opacity=0.4)
+    return defs, [(G(slab, chips, moss, drips, shine), 4)]
+
+
+def falling_platform():
+    """A cracked old log that gives way under the runner's feet, 2.8 x 0.9 m."""
+    defs = [vramp("fpBark", BARK), ramp("fpRing", ("#f3d49a", "#d9a36a", "#a56a36"), 0.4, 0.4)]
+    log = R(10, 18, 250, 58, 26, "url(#fpBark)")
+    bark = P("M 40 30 L 90 32 M 60 50 L 150 48 M 120 64 L 200 62 M 170 32 L 230 34", "none", detail=True, stroke="#43280f",
+             line=3, stroke_opacity=0.7)
+    end = E(250, 47, 20, 29, "url(#fpRing)")
+    rings = Raw('<ellipse cx="250" cy="47" rx="12" ry="18" fill="none" stroke="#a56a36" stroke-width="2.5"/>'
+                '<ellipse cx="250" cy="47" rx="5" ry="8" fill="none" stroke="#a56a36" stroke-width="2"/>')
+    crack = P("M 132 18 L 124 36 L 138 46 L 128 62 L 136 76", "none", detail=True, stroke="#2a1608", line=4)
+    dust = "".join(C(x, 86, r, "#c4a27a", detail=True, line=0, opacity=0.7).colour() for x, r in [(118, 4), (132, 3), (146, 4.5)])
+    moss = P("M 30 20 C 60 10 100 12 120 20 C 100 26 60 26 30 24 Z", "url(#lpMoss)")
+    return defs + [vramp("lpMoss", MOSS)], [(G(log, bark, moss, end, rings, crack), 4), dust]
+
+
+def rising_platform():
+    """A big springy mushroom cap that lifts the runner when stepped on, 2.2 x 0.9 m."""
+    defs = [ramp("rpCap", ("#ffb29a", "#e8432f", "#9c2016"), 0.35, 0.2), vramp("rpStem", MUZZLE)]
+    stem = R(90, 50, 40, 40, 10, "url(#rpStem)")
+    cap = P("M 6 56 C 10 20 60 6 110 6 C 160 6 210 20 214 56 C 180 64 40 64 6 56 Z", "url(#rpCap)")
+    spots = "".join(E(x, y, rx, ry, "#fffaf0", detail=True, line=1.5).colour()
+                    for x, y, rx, ry in [(50, 34, 12, 8), (110, 22, 14, 9), (168, 36, 11, 7), (80, 48, 7, 4), (142, 50, 7, 4)])
+    rim = P("M 10 56 C 50 62 170 62 210 56", "none", detail=True, stroke="#fff3dc", line=3, stroke_opacity=0.7)
+    arrows = P("M 196 80 L 206 66 L 216 80 M 4 80 L 14 66 L 24 80", "none", stroke="#ffffff", line=4)
+    return defs, [(G(stem, cap, rim), 4), spots, (G(arrows), 2)]
+
+
+# ============================================================ scenery
+def tree_oak():
+    """A broad leafy tree, 3.6 x 5.6 m, trunk at the bottom centre."""
+    defs = [vramp("toBark", BARK), ramp("toLeaf", LEAF, 0.35, 0.2), ramp("toLeaf2", ("#7cc44c", "#2f7f22", "#174a10"), 0.35, 0.2)]
+    trunk = P("M 150 560 C 156 470 150 400 160 330 L 200 330 C 208 400 204 470 214 560 Z", "url(#toBark)")
+    roots = P("M 130 560 C 140 540 150 530 160 520 M 230 560 C 220 540 212 530 204 520", "none", stroke="#6e4526", line=8)
+    branch = P("M 176 380 C 150 350 120 330 96 300 M 186 360 C 214 330 240 320 270 300", "none", stroke="#6e4526", line=12)
+    back = [C(90, 240, 80, "url(#toLeaf2)"), C(280, 230, 78, "url(#toLeaf2)"), C(180, 130, 96, "url(#toLeaf2)")]
+    front = [C(120, 190, 88, "url(#toLeaf)"), C(250, 180, 84, "url(#toLeaf)"), C(180, 260, 90, "url(#toLeaf)"),
+             C(180, 110, 78, "url(#toLeaf)")]
+    lights = "".join(E(x, y, rx, ry, "#d8ffb0", detail=True, line=0, opacity=0.45).colour()
+                     for x, y, rx, ry in [(96, 160, 30, 18), (220, 150, 26, 16), (150, 86, 24, 14), (160, 230, 26, 14)])
+    knot = E(182, 440, 10, 14, "#43280f", detail=True, line=0)
+    return defs, [(G(trunk, roots, branch, knot), 4), (G(*back), 4), (G(*front), 4), lights]
+
+
+def tree_pine():
+    """A dark fir, 2.6 x 5.6 m."""
+    defs = [vramp("tpBark", BARK), linear("tpNeedle", [(0, "#5fae4a"), (0.5, "#2e7a34"), (1, "#17481e")], 0, 0, 1, 1)]
+    trunk = R(114, 370, 32, 190, 6, "url(#tpBark)")
+    tiers = []
+    for k, (y, w) in enumerate([(60, 60), (150, 90), (240, 112), (330, 124)]):
+        tiers.append(P(f"M 130 {y - 70} C 140 {y - 30} {130 + w * 0.7} {y + 30} {130 + w} {y + 62} "
+                       f"C {130 + w * 0.4} {y + 70} {130 - w * 0.4} {y + 70} {130 - w} {y + 62} "
+                       f"C {130 - w * 0.7} {y + 30} 120 {y - 30} 130 {y - 70} Z", "url(#tpNeedle)"))
+    snowless = "".join(P(f"M {130 - w * 0.6} {y + 52} Q 130 {y + 60} {130 + w * 0.6} {y + 52}", "none", detail=True,
+                         stroke="#9fe08a", line=3, stroke_opacity=0.5).colour()
+                       for y, w in [(60, 60), (150, 90), (240, 112), (330, 124)])
+    return defs, [(G(trunk, *tiers), 4), snowless]
+
+
+def bush():
+    """A round berry bush, 2.2 x 1.2 m, sitting on its bottom edge."""
+    defs = [ramp("buLeaf", LEAF, 0.35, 0.2)]
+    blobs = [C(60, 80, 46, "url(#buLeaf)"), C(160, 78, 50, "url(#buLeaf)"), C(110, 56, 52, "url(#buLeaf)")]
+    berries = "".join(C(x, y, 6, "#5a7ae8", detail=True, line=1.5).colour() + C(x - 2, y - 2, 2, "#ffffff", detail=True, line=0).colour()
+                      for x, y in [(80, 60), (140, 50), (170, 90), (60, 96), (118, 88)])
+    return defs, [(G(*blobs, P("M 10 120 L 210 120", "none", stroke="#1f5e16", line=6)), 4), berries]
+
+
+def background_far():
+    """The far layer, 24 x 10 m, seamless left to right: sky, sun, clouds, blue
+    hills and a line of misty trees. Slides at 0.02 of its width a second."""
+    W, H = 2400, 1000
+    defs = [linear("bfSky", [(0, "#7fd0ff"), (0.6, "#c4ecff"), (1, "#eafaf0")], 0, 0, 0, 1),
+            linear("bfHill", [(0, "#8ec9c0"), (1, "#5f9e96")], 0, 0, 0, 1),
+            linear("bfHill2", [(0, "#76b48a"), (1, "#4a8a62")], 0, 0, 0, 1),
+            radial("bfSun", [(0, "#fffbe0"), (0.6, "#fff2a6"), (1, "#ffe070", 0)], cx=0.5, cy=0.5, r=0.5)]
+    sky = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#bfSky)"/>'
+    sun = '<circle cx="520" cy="220" r="130" fill="url(#bfSun)"/><circle cx="520" cy="220" r="60" fill="#fff8d0"/>'
+    clouds = ""
+    for cx, cy, s in [(300, 160, 1.0), (1000, 110, 1.3), (1600, 200, 0.9), (2100, 130, 1.1)]:
+        clouds += (f'<g transform="translate({cx} {cy}) scale({fmt(s)})" fill="#ffffff" opacity="0.9">'
+                   '<ellipse cx="0" cy="20" rx="110" ry="34"/><circle cx="-40" cy="0" r="42"/><circle cx="20" cy="-14" r="54"/>'
+                   '<circle cx="70" cy="8" r="36"/></g>')
+
+    def hills(base, amp, n, phase, fill):
+        # n whole waves over the width: the left and right edges meet
+        pts = []
+        for k in range(0, 121):
+            x = W * k / 120
+            y = base - amp * (0.6 * math.sin(2 * math.pi * n * k / 120 + phase) + 0.4 * math.sin(2 * math.pi * (n * 2 + 1) * k / 120 + phase * 2))
+            pts.append(f"{fmt(x)} {fmt(y)}")
+        return f'<path d="M 0 {H} L ' + " L ".join(pts) + f' L {W} {H} Z" fill="{fill}"/>'
+
+    far_trees = ""
+    for k in range(40):
+        x = k * 60 + 30
+        h = 70 + (k * 53 % 40)
+        far_trees += f'<path d="M {x - 26} 820 L {x} {820 - h} L {x + 26} 820 Z" fill="#4f8f6a" opacity="0.85"/>'
+    mist = f'<rect x="0" y="800" width="{W}" height="200" fill="#dff5e8" opacity="0.45"/>'
+    return defs, [sky + sun + clouds + hills(700, 90, 3, 0.4, "url(#bfHill)") + hills(800, 60, 5, 1.3, "url(#bfHill2)") + far_trees + mist]
+
+
+def background_near():
+    """The near layer, 24 x 10 m, seamless: trunks of different heights with
+    their crowns, hanging vines and a bushy floor in soft, misty greens (so the
+    level's own pieces stand out in front), clear sky above. Slides at 0.035 of
+    its width a second and stops when the run ends."""
+    W, H = 2400, 1000
+    defs = [linear("bnTrunk", [(0, "#8a7562"), (1, "#5e4c3e")], 0, 0, 1, 0),
+            radial("bnCanopy", [(0, "#9fd488"), (0.6, "#6aa85e"), (1, "#467e44")], cx=0.4, cy=0.3, r=0.9),
+            radial("bnCanopy2", [(0, "#8cc47a"), (0.6, "#5a9852"), (1, "#3c6e3c")], cx=0.4, cy=0.3, r=0.9),
+            linear("bnFloor", [(0, "#5f9a52"), (1, "#3c6e3c")], 0, 0, 0, 1)]
+    line = "#4a5a3a"
+    parts = []
+    trees = [(150, 470, 56, 1), (470, 580, 44, 2), (800, 440, 64, 1), (1130, 610, 40, 2), (1420, 500, 58, 1),
+             (1760, 560, 48, 2), (2080, 460, 60, 1)]
+    for k, (x, top, w, shade) in enumerate(trees):
+        fill = "url(#bnCanopy)" if shade == 1 else "url(#bnCanopy2)"
+        parts.append(f'<path d="M {x - w / 2} 1000 C {x - w / 2 + 6} 860 {x - w / 2 - 4} {top + 200} {x - w / 2 + 8} {top} '
+                     f'L {x + w / 2 - 8} {top} C {x + w / 2 + 4} {top + 200} {x + w / 2 - 6} 860 {x + w / 2} 1000 Z" '
+                     f'fill="url(#bnTrunk)" stroke="{line}" stroke-width="4"/>')
+        r = 46 + w * 0.8
+        for dx, dy, f in [(-r * 0.7, -10, 0.8), (r * 0.7, -20, 0.85), (0, -r * 0.6, 1.0), (-r * 0.25, r * 0.25, 0.7),
+                          (r * 0.35, r * 0.2, 0.65)]:
+            parts.append(f'<circle cx="{fmt(x + dx)}" cy="{fmt(top + dy)}" r="{fmt(r * f)}" fill="{fill}" '
+                         f'stroke="{line}" stroke-width="4"/>')
+        if k % 2 == 0:
+            vx = x + r * 0.6
+            parts.append(f'<path d="M {fmt(vx)} {top + 40} C {fmt(vx + 20)} {top + 120} {fmt(vx - 20)} {top + 180} {fmt(vx + 6)} {top + 250}" '
+                         f'fill="none" stroke="#5a9a3a" stroke-width="6" stroke-linecap="round"/>'
+                         f'<ellipse cx="{fmt(vx + 6)}" cy="{top + 254}" rx="10" ry="6" fill="#8fd65a"/>')
+    floor = f'<path d="M 0 1000 L 0 880' + wobble(0, W, 870, 30, 24) + f' L {W} 1000 Z" fill="url(#bnFloor)" stroke="{line}" stroke-width="4"/>'
+    return defs, ["".join(parts) + floor]
+
+
+# ============================================================ hazards
+def angry_eye(x, y, r, look=1):
+    """A hazard's eye: white with a small pupil and a heavy frowning brow."""
+    return (f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{fmt(r)}" fill="#ffffff" stroke="{OUT}" stroke-width="2.5"/>'
+            f'<circle cx="{fmt(x + look * r * 0.3)}" cy="{fmt(y + r * 0.15)}" r="{fmt(r * 0.45)}" fill="{OUT}"/>'
+            f'<circle cx="{fmt(x + look * r * 0.15)}" cy="{fmt(y - r * 0.05)}" r="{fmt(r * 0.15)}" fill="#ffffff"/>'
+            f'<path d="M {fmt(x - r * 1.1)} {fmt(y - r * 1.1)} L {fmt(x + r * 1.1)} {fmt(y - r * 0.35)}" stroke="{OUT}" '
+            f'stroke-width="{fmt(r * 0.55)}" stroke-linecap="round"/>')
+
+
+def fangs(x, y, w, n=2):
+    out = ""
+    for k in range(n):
+        fx = x + k * w
+        out += f'<path d="M {fmt(fx)} {fmt(y)} L {fmt(fx + w * 0.4)} {fmt(y + w * 0.9)} L {fmt(fx + w * 0.8)} {fmt(y)} Z" ' \
+               f'fill="#ffffff" stroke="{OUT}" stroke-width="1.5" stroke-linejoin="round"/>'
+    return out
+
+
+def bear():
+    """A charging brown bear, facing left (it comes at the runner), 2 x 1.4 m;
+    paws on the bottom edge."""
+    defs = [ramp("brFur", BEAR), ramp("brMuzzle", MUZZLE)]
+    legs = [Stroke("M 60 90 L 52 128", BEAR[2], 22), Stroke("M 150 90 L 160 128", BEAR[2], 22),
+            Stroke("M 80 96 L 78 130", BEAR[1], 24), Stroke("M 130 96 L 136 130", BEAR[1], 24)]
+    body = E(110, 72, 76, 46, "url(#brFur)")
+    hump = E(86, 44, 40, 26, "url(#brFur)")
+    head = E(42, 60, 34, 30, "url(#brFur)")
+    ear = C(52, 30, 11, "url(#brFur)")
+    snout = E(16, 70, 20, 14, "url(#brMuzzle)")
+    claws = "".join(f'<path d="M {x} 130 L {x - 4} 138 M {x + 7} 130 L {x + 3} 138 M {x + 14} 130 L {x + 10} 138" '
+                    f'stroke="#fffaf0" stroke-width="3" stroke-linecap="round"/>' for x in (60, 122, 140))
+    face = (f'<ellipse cx="4" cy="64" rx="7" ry="5" fill="{OUT}"/>' + angry_eye(36, 50, 7, -1) +
+            f'<path d="M 6 80 Q 18 86 30 80" fill="#9c2016" stroke="{OUT}" stroke-width="2.5"/>' + fangs(10, 80, 7, 2))
+    fur = P("M 130 40 L 140 30 L 146 42 M 160 46 L 172 38 L 174 52", "none", detail=True, stroke=BEAR[2], line=3)
+    rim = P("M 40 104 C 80 122 150 122 186 92", "none", detail=True, stroke=WARN, line=5, stroke_opacity=0.8)
+    return defs, [(G(*legs, body, hump, head, ear, snout, fur, rim), 4), face + claws]
+
+
+def bat(frame=0):
+    """A bat swooping left, wings spread, 1.3 x 0.9 m; red eyes and fangs."""
+    defs = [ramp("btFur", BAT), linear("btWing", [(0, "#7a6a9a"), (1, "#3e3258")], 0, 0, 0, 1)]
+    wing = ("M 64 40 C 50 10 24 6 4 14 C 14 24 12 34 20 40 C 26 36 34 40 38 48 C 44 44 54 46 64 52 Z")
+    wing_r = ("M 66 40 C 80 10 106 6 126 14 C 116 24 118 34 110 40 C 104 36 96 40 92 48 C 86 44 76 46 66 52 Z")
+    wings = [P(wing, "url(#btWing)"), P(wing_r, "url(#btWing)")]
+    bones = P("M 60 40 L 10 16 M 58 44 L 22 40 M 70 40 L 120 16 M 72 44 L 108 40", "none", detail=True, stroke="#2a2140", line=2)
+    body = E(65, 52, 17, 22, "url(#btFur)")
+    ears = P("M 54 36 L 50 18 L 62 30 Z M 76 36 L 80 18 L 68 30 Z", "url(#btFur)")
+    face = (f'<circle cx="58" cy="46" r="4.5" fill="#ff4a2a" stroke="{OUT}" stroke-width="2"/>'
+            f'<circle cx="72" cy="46" r="4.5" fill="#ff4a2a" stroke="{OUT}" stroke-width="2"/>'
+            f'<path d="M 52 38 L 62 42 M 78 38 L 68 42" stroke="{OUT}" stroke-width="3" stroke-linecap="round"/>'
+            f'<path d="M 58 58 Q 65 62 72 58" fill="none" stroke="{OUT}" stroke-width="2.5"/>' + fangs(59, 58, 5, 2))
+    feet = P("M 60 72 L 58 80 M 70 72 L 72 80", "none", stroke=BAT[2], line=4)
+    return defs, [(G(*wings, bones, feet, ears, body), 4), face]
+
+
+def eagle():
+    """An eagle diving at the runner from the right, 2.2 x 1.3 m: white head,
+    hooked yellow beak, talons forward."""
+    defs = [ramp("egBody", EAGLE), linear("egWing", [(0, "#8a5a30"), (1, "#4a2c12")], 0, 0, 0, 1), ramp("egHead", MUZZLE)]
+    wing_up = P("M 120 54 C 130 20 170 4 214 6 C 200 16 206 24 190 30 C 196 36 190 42 176 44 C 180 50 168 56 150 62 Z",
+                "url(#egWing)")
+    feathers = P("M 190 30 L 150 50 M 176 44 L 146 58 M 204 14 L 160 40", "none", detail=True, stroke="#3d240e", line=2.5)
+    body = P("M 40 62 C 70 46 140 46 180 66 C 196 72 210 80 218 92 C 200 90 186 88 170 86 C 130 96 80 90 40 74 Z",
+             "url(#egBody)")
+    wing_down = P("M 96 72 C 106 100 136 120 176 124 C 168 114 172 108 160 102 C 166 96 156 92 146 90 C 148 84 136 80 124 80 Z",
+                  "url(#egWing)")
+    head = E(40, 62, 26, 20, "url(#egHead)")
+    beak = P("M 16 56 C 4 56 -2 66 4 76 C 8 70 12 68 18 70 Z", "#ffc83a")
+    talons = P("M 80 88 L 70 106 M 90 90 L 84 108 M 70 106 L 64 104 M 84 108 L 78 106", "none", stroke="#ffc83a", line=5)
+    face = angry_eye(34, 58, 6, -1)
+    rim = P("M 60 80 C 100 92 150 92 190 84", "none", detail=True, stroke=WARN, line=4, stroke_opacity=0.8)
+    return defs, [(G(wing_up, feathers, wing_down, body, rim, talons, head, beak), 4), face]
+
+
+def monkey():
+    """A cheeky monkey sitting on a branch, 1.3 x 1.3 m, holding on with its
+    tail; it throws the bananas."""
+    defs = [ramp("mkFur", MONKEY), ramp("mkFace", MUZZLE)]
+    tail = Stroke("M 90 100 C 120 110 126 80 110 70 C 100 64 96 74 104 78", MONKEY[1], 9)
+    branch = Stroke("M 0 112 L 130 112", BARK[1], 12)
+    body = E(62, 84, 26, 28, "url(#mkFur)")
+    arm = Stroke("M 44 76 C 30 64 24 50 26 36", MONKEY[1], 10)
+    head = C(62, 46, 26, "url(#mkFur)")
+    ears = [C(36, 44, 10, "url(#mkFace)"), C(88, 44, 10, "url(#mkFace)")]
+    face = E(62, 52, 18, 15, "url(#mkFace)")
+    legs = [Stroke("M 50 104 L 44 114", MONKEY[1], 10), Stroke("M 74 104 L 80 114", MONKEY[1], 10)]
+    eyes = (f'<circle cx="55" cy="46" r="4" fill="{OUT}"/><circle cx="69" cy="46" r="4" fill="{OUT}"/>'
+            f'<circle cx="54" cy="45" r="1.3" fill="#ffffff"/><circle cx="68" cy="45" r="1.3" fill="#ffffff"/>'
+            f'<path d="M 52 58 Q 62 64 72 58" fill="none" stroke="{OUT}" stroke-width="2.5" stroke-linecap="round"/>'
+            f'<path d="M 48 38 L 58 41 M 76 38 L 66 41" stroke="{OUT}" stroke-width="2.5" stroke-linecap="round"/>')
+    return defs, [(G(branch, tail, *legs, body, arm, *ears, head, face), 4), eyes]
+
+
+def banana():
+    """A thrown banana, 0.64 m: a bent crescent with brown tips and spots, spinning
+    as it falls (unlike the round nut or faceted jewel)."""
+    defs = [linear("bnPeel", [(0, BANANA[0]), (0.5, BANANA[1]), (1, BANANA[2])], 0, 0, 1, 1)]
+    peel = P("M 8 16 C 8 46 30 62 56 54 C 58 50 56 46 52 44 C 34 46 24 32 24 14 C 20 10 12 10 8 16 Z", "url(#bnPeel)")
+    ridge = P("M 14 20 C 16 40 30 52 50 50", "none", detail=True, stroke="#c9960e", line=2.5, stroke_opacity=0.8)
+    tips = P("M 9 10 L 8 18 L 20 16 L 22 9 Z M 52 44 L 60 50 L 58 56 L 52 54 Z", "#6e4526")
+    spots = "".join(E(x, y, 2.8, 2, "#7a4a1a", detail=True, line=0).colour() for x, y in [(20, 34), (30, 44), (42, 48)])
+    shine = P("M 13 24 C 14 34 18 40 24 44", "none", detail=True, stroke="#ffffff", line=3, stroke_opacity=0.7)
+    swish = '<path d="M 60 10 Q 48 8 40 16 M 62 20 Q 54 18 48 24" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.7"/>'
+    return defs, [(G(peel, ridge, tips, shine), 3), spots, swish]
+
+
+# ============================================================ write
+for name, (w, h), make, outline in [
+        ("ground.svg", (400, 200), ground, 4), ("grass_edge.svg", (400, 80), grass_edge, 4),
+        ("land_piece.svg", (300, 110), land_piece, 4), ("falling_platform.svg", (280, 90), falling_platform, 4),
+        ("rising_platform.svg", (220, 90), rising_platform, 4), ("tree_oak.svg", (360, 560), tree_oak, 4),
+        ("tree_pine.svg", (260, 560), tree_pine, 4), ("bush.svg", (220, 120), bush, 4),
+        ("bg_far.svg", (2400, 1000), background_far, 4), ("bg_near.svg", (2400, 1000), background_near, 4),
+        ("bear.svg", (200, 140), bear, 4), ("bat.svg", (130, 90), bat, 4), ("eagle.svg", (220, 130), eagle, 4),
+        ("monkey.svg", (130, 130), monkey, 4), ("banana.svg", (64, 64), banana, 3)]:
+    defs, layers = make()
+    save(name, w, h, defs, layers, outline)
+for side in ("left", "right"):
+    defs, layers = ground_edge(side)
+    save(f"ground_edge_{side}.svg", 80, 240, defs, layers, 4)
+
+print(f"{len(written)} forest sprites written under {HERE}")
