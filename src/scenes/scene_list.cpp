@@ -2,12 +2,15 @@
 
 #include "platform/core/scene_registry.h"
 #include "scenes/placeholder_main.h"
+#include "scenes/sandbox_scene.h"
 
 namespace scenes {
 
 void registerAll(platform::SceneRegistry& registry) {
     // The main page comes first: the game starts there and returns to it by index 0.
     registry.add("main", 0, buildPlaceholderMain);
+    // The engine's demo scene, far from the game's own build indices.
+    registry.add("sandbox", 100, buildSandbox);
 }
 
 }  // namespace scenes
