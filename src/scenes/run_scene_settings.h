@@ -20,7 +20,9 @@ namespace scenes::run_scene {
 inline constexpr float playerMass = 1.0f;
 inline constexpr float playerGravityScale = 5.0f;
 
-// The run capsule (the rhino ride sets it to 4 x 3 and back to this).
+// The run capsule (the rhino ride sets it to 4 x 3 and back to this), lying
+// horizontally: its bottom is 0.52 m below the player's centre (1.5 m on the
+// rhino), above the sensor box the player stands on.
 inline constexpr platform::Vec2 capsuleSize{1.241028f, 1.034666f};
 
 // The ground sensor "groundCheck" is a solid box under the player's feet: the

@@ -2,6 +2,7 @@
 
 #include "platform/core/scene_registry.h"
 #include "scenes/placeholder_main.h"
+#include "scenes/run_scene.h"
 #include "scenes/sandbox_scene.h"
 
 namespace scenes {
@@ -9,6 +10,8 @@ namespace scenes {
 void registerAll(platform::SceneRegistry& registry) {
     // The main page comes first: the game starts there and returns to it by index 0.
     registry.add("main", 0, buildPlaceholderMain);
+    // The runs of the five worlds, at the build indices after the hub's 1.
+    registerRunScenes(registry);
     // The engine's demo scene, far from the game's own build indices.
     registry.add("sandbox", 100, buildSandbox);
 }

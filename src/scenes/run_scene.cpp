@@ -1,0 +1,70 @@
+#include "scenes/run_scene.h"
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_registry.h"
+#include "platform/store/prefs_store.h"
+#include "progress/first_start_up.h"
+#include "progress/keys.h"
+#include "scenes/run_scene_course.h"
+#include "scenes/run_scene_parts.h"
+
+namespace scenes {
+namespace {
+
+// The lab is no part of the game's build order.
+constexpr int runLabBuildIndex = 90;
+
+constexpr int worldCount = static_cast<int>(runScenes.size());
+
+void prepareStore(platform::Scene& scene) {
+    // A run opened straight away (a developer's --scene, a test) finds the
+    // store as the main page leaves it at the first start of an installation:
+    // a guest with rhino rides and slow-downs. Once the main page has run this
+    // does nothing.
+    if (platform::PrefsStore* store = scene.engine().service<platform::PrefsStore>()) progress::runFirstStartUp(*store);
+}
+
+void buildCommon(platform::Scene& scene, int world) {
+    prepareStore(scene);
+    run_scene::RunSceneBuild build{scene, run_scene::RunArt(scene.engine()), world, run_scene::lookOf(world)};
+    // The player first: the other parts point the controller at what they make.
+    run_scene::buildPlayer(build);
+    run_scene::buildCamera(build);
+    run_scene::buildSounds(build);
+    run_scene::buildInterimGround(build);
+    run_scene::buildPlayScreen(build);
+    run_scene::buildPanels(build);
+}
+
+}  // namespace
+
+void buildRunScene(platform::Scene& scene, int world) {
+    buildCommon(scene, world);
+    scene.createObject("course").addComponent<run_scene::DemoCourse>();
+}
+
+void buildRunLab(platform::Scene& scene) {
+    const platform::PrefsStore* store = scene.engine().service<platform::PrefsStore>();
+    int world = store != nullptr ? store->getInt(progress::key::selectedworld) : 0;
+    if (world < 0 || world >= worldCount) {
+        platform::log::warning("run lab: no world " + std::to_string(world) + "; the forest's look and restart");
+        world = 0;
+    }
+    buildCommon(scene, world);
+    scene.createObject("labCourse").addComponent<run_scene::LabCourse>();
+}
+
+void registerRunScenes(platform::SceneRegistry& registry) {
+    for (int world = 0; world < worldCount; ++world) {
+        const RunSceneEntry& entry = runScenes[static_cast<std::size_t>(world)];
+        registry.add(std::string(entry.name), entry.buildIndex,
+                     [world](platform::Scene& scene) { buildRunScene(scene, world); });
+    }
+    registry.add(std::string(runLabScene), runLabBuildIndex, buildRunLab);
+}
+
+}  // namespace scenes
