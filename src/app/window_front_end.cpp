@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/sdl_input.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/ui_system.h"
 
 #include <SDL.h>
@@ -10,6 +11,15 @@ namespace app {
 namespace {
 
 constexpr std::uint64_t targetFrameMs = 16;
+
+// While a field is being typed into, a key going down is the field's: a space in
+// a name is no jump. The back key still reaches the game (it closes what is
+// open), and keys coming up always do, so none is left held.
+bool keptFromTheGame(const SDL_Event& event, const platform::ui::UiSystem& ui) {
+    if (event.type != SDL_KEYDOWN) return false;
+    if (dynamic_cast<const platform::ui::InputField*>(ui.focused()) == nullptr) return false;
+    return platform::input::SdlInput::keyOf(event.key.keysym.sym) != platform::input::Key::back;
+}
 
 }  // namespace
 
@@ -40,9 +50,11 @@ void WindowFrontEnd::pumpEvents(platform::Engine& engine, platform::ui::UiSystem
                 }
                 break;
             default:
-                // Keys typed into a field are the field's, not the game's (a space
-                // in a name is no jump).
-                if (!ui.feedSdlEvent(event)) input.feed(event);
+                if (keptFromTheGame(event, ui)) {
+                    ui.feedSdlEvent(event);
+                } else if (!ui.feedSdlEvent(event)) {
+                    input.feed(event);
+                }
                 break;
         }
     }
