@@ -15,7 +15,9 @@
 #include "world/stream/pattern_choice.h"
 #include "world/stream/repeating_bg.h"
 #include "world/stream/spawner.h"
+#include "platform/device/device.h"
 #include "world/stream/tile_end_check.h"
+#include "world/stream/unload_this.h"
 #include "world_test_support.h"
 
 namespace {
@@ -283,6 +285,40 @@ TEST_F(TileStreamTest, TheMusicToggleMutesAndUnmutesTheStreamsOwnSound) {
     EXPECT_FALSE(music->mute());
     EXPECT_FALSE(stream().musicINdicator);
     EXPECT_EQ(picture->sprite(), on);
+}
+
+TEST_F(TileStreamTest, TheStoreButtonOpensTheMakersAppsAfterTheClick) {
+    platform::device::Device device([](const std::string&) { return true; });
+    engine.provide<platform::device::Device>(&device);
+    playRun(0);
+    build([this](platform::Scene& s) { stream().clickSound = sound(s, "click"); });
+    stream().openStore();
+    EXPECT_TRUE(device.openedAddresses().empty()) << "no address set: nothing opens";
+    stream().storeAddress = "https://play.google.com/store/apps/dev?id=1";
+    stream().openStore();
+    ASSERT_EQ(device.openedAddresses().size(), 1U);
+    EXPECT_EQ(device.openedAddresses()[0], "https://play.google.com/store/apps/dev?id=1");
+    EXPECT_EQ(plays("click"), 2);
+    engine.provide<platform::device::Device>(nullptr);
+}
+
+TEST_F(TileStreamTest, UnloadingTheGameOverSceneTouchesNothingElse) {
+    engine.scenes().add("gameOverScene", [](platform::Scene& s) { s.createObject("gameOverThing"); });
+    playRun(0);
+    GameObject& holder = *engine.find("tileStream");
+    auto& button = holder.addComponent<game::unloadThis>();
+    {
+        const platform::log::Capture capture;
+        button.unloadThisOne();
+        ASSERT_EQ(capture.lines().size(), 1U);
+        EXPECT_EQ(capture.lines()[0], "unloadThis: \"gameOverScene\" is not loaded; nothing to unload");
+    }
+    ASSERT_TRUE(engine.scenes().loadAdditive("gameOverScene"));
+    ASSERT_NE(engine.find("gameOverThing"), nullptr);
+    platform::invokeGuarded(button, "onClick", [&] { button.unloadThisOne(); });
+    frames(1);
+    EXPECT_EQ(engine.find("gameOverThing"), nullptr);
+    EXPECT_EQ(engine.scenes().activeName(), "mainJungle");
 }
 
 }  // namespace
