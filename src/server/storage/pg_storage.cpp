@@ -33,7 +33,7 @@ struct Statements {
     std::string importAccounts;
     std::string selectAccount;
     std::string updateAccount;
-    std::string rankBelow;
+    std::string rankByName = rankByNameSql(dialect);
 
     Statements() {
         const std::string columns = recordColumns();
@@ -47,15 +47,27 @@ struct Statements {
         }
         importAccounts += ") ON CONFLICT (name) DO NOTHING RETURNING id, distance, score";
         selectAccount = "SELECT id, name, country, created_at, " + columns + " FROM accounts WHERE name = $1";
-        updateAccount = "UPDATE accounts SET " + recordAssignments(dialect, 1) + " WHERE id = " +
-                        parameter(dialect, fields + 1);
-        rankBelow = rankBelowSql(dialect);
+        // The old distance and points come from the locked row before the write
+        // (a data-modifying WITH part does not change what the others see).
+        updateAccount = "WITH old AS (SELECT id AS old_id, distance AS old_distance, score AS old_score "
+                        "FROM accounts WHERE name = " +
+                        parameter(dialect, fields + 1) + " FOR UPDATE), changed AS (UPDATE accounts SET " +
+                        recordAssignments(dialect, 1) +
+                        " FROM old WHERE accounts.id = old.old_id RETURNING accounts.id) "
+                        "SELECT old_id, old_distance, old_score FROM old";
     }
 };
 
 const Statements& statements() {
     static const Statements built;
     return built;
+}
+
+// Each PostgreSQL connection is a server process that spends much of a request
+// waiting (network, locks, the commit's WAL flush), so a pool of twice the cores
+// keeps the database busy; several server processes share max_connections.
+std::size_t defaultConnections() {
+    return 2 * std::size_t{std::max(1U, std::thread::hardware_concurrency())};
 }
 
 class PgStorage final : public Storage {
@@ -68,7 +80,7 @@ class PgStorage final : public Storage {
 
 public:
     PgStorage(std::string address, const Options& options)
-        : pool_(options.connections != 0 ? options.connections : std::max(1U, std::thread::hardware_concurrency()),
+        : pool_(options.connections != 0 ? options.connections : defaultConnections(),
                 [address] { return std::make_unique<PgConnection>(address); }) {
         migrate(options);
     }
@@ -196,14 +208,6 @@ public:
             return false;
         }
         return write([&](PgConnection& connection) {
-            const PgResult old = connection.run(
-                "SELECT id, distance, score FROM accounts WHERE name = $1 FOR UPDATE", PgParams().add(name));
-            if (old.rows() == 0) {
-                return false;
-            }
-            const std::int64_t id = old.integer(0, 0);
-            const std::int32_t oldDistance = old.integer32(0, 1);
-            const std::int32_t oldScore = old.integer32(0, 2);
             PgParams params;
             for (const auto& [present, value] : fieldsToWrite(values)) {
                 if (present) {
@@ -212,8 +216,15 @@ public:
                     params.addNull();
                 }
             }
-            params.add(id);
-            connection.run(statements().updateAccount, params);
+            params.add(name);
+            // One round trip locks the row, reads the values it had and writes the new ones.
+            const PgResult old = connection.run(statements().updateAccount, params);
+            if (old.rows() == 0) {
+                return false;
+            }
+            const std::int64_t id = old.integer(0, 0);
+            const std::int32_t oldDistance = old.integer32(0, 1);
+            const std::int32_t oldScore = old.integer32(0, 2);
             const auto [distance, score] = distanceAndScoreAfter(oldDistance, oldScore, values);
             if (distance != oldDistance || score != oldScore) {
                 const RankedAccount left{id, oldDistance, oldScore};
@@ -317,19 +328,11 @@ public:
             return std::nullopt;
         }
         auto connection = pool_.acquire();
-        return pgTransaction(*connection, beginSnapshot, [&]() -> std::optional<std::int64_t> {
-            const PgResult account =
-                connection->run("SELECT id, distance, score FROM accounts WHERE name = $1", PgParams().add(name));
-            if (account.rows() == 0) {
-                return std::nullopt;
-            }
-            const RankKey key = rankKey(account.integer32(0, 1), account.integer32(0, 2), account.integer(0, 0));
-            PgParams params;
-            for (std::int64_t value : rankBelowParameters(key)) {
-                params.add(value);
-            }
-            return connection->run(statements().rankBelow, params).integer(0, 0) + 1;
-        });
+        const PgResult found = connection->run(statements().rankByName, PgParams().add(name));
+        if (found.rows() == 0) {
+            return std::nullopt;
+        }
+        return found.integer(0, 0);
     }
 
     std::optional<std::string> newsVersion() override {

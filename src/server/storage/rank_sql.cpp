@@ -5,46 +5,35 @@
 #include "server/storage/record_sql.h"
 
 namespace server::storage {
-namespace {
 
-std::string bigint(Dialect dialect, int n) {
-    std::string out = parameter(dialect, n);
-    if (dialect == Dialect::postgresql) {
-        out += "::bigint";
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string rankBelowSql(Dialect dialect) {
-    std::string sql = "SELECT COALESCE(SUM(c), 0) FROM (";
-    for (int level = 1; level <= rankLevels; ++level) {
-        const int first = 3 * (level - 1) + 1;
+std::string rankByNameSql(Dialect dialect) {
+    const std::string big = dialect == Dialect::postgresql ? "::bigint" : "";
+    std::string sql = "WITH me AS (SELECT id AS i, 2147483647" + big + " - distance AS d, 2147483647" + big +
+                      " - score AS s FROM accounts WHERE name = " + parameter(dialect, 1) + "), levels AS (";
+    for (int level = 1; level <= 12; ++level) {
+        const int shift = 32 - 8 * ((level - 1) % 4 + 1);
+        std::string block;
+        std::string value;
+        if (level <= 4) {
+            block = "0";
+            value = "d";
+        } else if (level <= 8) {
+            block = "d";
+            value = "s";
+        } else {
+            block = "(d - 2147483648) * 4294967296 + s";
+            value = "i";
+        }
         if (level > 1) {
             sql += " UNION ALL ";
         }
-        sql += "SELECT SUM(n) AS c FROM rank_nodes WHERE block = " + bigint(dialect, first) +
-               " AND level = " + std::to_string(level) + " AND prefix BETWEEN " + bigint(dialect, first + 1) +
-               " AND " + bigint(dialect, first + 2);
+        sql += "SELECT " + block + " AS b, " + std::to_string(level) + " AS l, " + value + " >> " +
+               std::to_string(shift) + " AS p FROM me";
     }
-    sql += ") AS levels";
+    sql +=
+        ") SELECT 1 + COALESCE((SELECT SUM((SELECT COALESCE(SUM(n), 0) FROM rank_nodes WHERE block = levels.b AND "
+        "level = levels.l AND prefix BETWEEN levels.p - (levels.p & 255) AND levels.p - 1)) FROM levels), 0) FROM me";
     return sql;
-}
-
-std::vector<std::int64_t> rankBelowParameters(const RankKey& key) {
-    // Empty by default: block 0, prefix BETWEEN 1 AND 0.
-    std::vector<std::int64_t> values(static_cast<std::size_t>(rankBelowParameterCount), 0);
-    for (int level = 1; level <= rankLevels; ++level) {
-        values[static_cast<std::size_t>(3 * (level - 1) + 1)] = 1;
-    }
-    for (const RankRange& range : rankRangesBelow(key)) {
-        const auto slot = static_cast<std::size_t>(3 * (range.level - 1));
-        values[slot] = range.block;
-        values[slot + 1] = range.first;
-        values[slot + 2] = range.last;
-    }
-    return values;
 }
 
 }  // namespace server::storage

@@ -111,7 +111,6 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
     static std::once_flag quiet;
     std::call_once(quiet, [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
     });
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
@@ -131,6 +130,10 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
         // only a killed process (NORMAL would do for that) but a power cut too.
         execute("PRAGMA synchronous = FULL");
         execute("PRAGMA foreign_keys = ON");
+        // Reads come straight from the file's pages in memory (no copy per page
+        // and connection): the rank's range scans read many pages. Writes still go
+        // through the WAL. An I/O error on a mapped page would end the process,
+        // which is no worse for a server than a failed read.
         execute("PRAGMA mmap_size = 1073741824");
     } catch (const Error& error) {
         for (auto& [sql, statement] : statements_) {

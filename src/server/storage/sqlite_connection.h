@@ -64,8 +64,9 @@ public:
     // True between BEGIN and COMMIT or ROLLBACK (SQLite ends a transaction by
     // itself after some errors, such as a full disk).
     bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
-    // Turns off the checkpoint SQLite would run inside a commit once the WAL grows.
-    void disableAutoCheckpoint() { sqlite3_wal_autocheckpoint(db_, 0); }
+    // The WAL size (in pages) past which a commit on this connection runs a
+    // checkpoint itself; 0 never.
+    void setAutoCheckpoint(int pages) { sqlite3_wal_autocheckpoint(db_, pages); }
 
     // SQLite connections never break the way a network link does.
     bool broken() const { return false; }

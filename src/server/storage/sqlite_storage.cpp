@@ -28,7 +28,7 @@ struct Statements {
     std::string selectAccount;
     std::string updateAccount;
     std::string leaderboard;
-    std::string rankBelow = rankBelowSql(dialect);
+    std::string rankByName = rankByNameSql(dialect);
 
     Statements() {
         const std::string columns = recordColumns();
@@ -291,22 +291,12 @@ public:
             return std::nullopt;
         }
         auto reader = readers_.acquire();
-        // One read transaction: the account and the counts come from the same snapshot.
-        return sqliteTransaction(*reader, false, [&]() -> std::optional<std::int64_t> {
-            const std::optional<RankedAccount> account = rankedByName(*reader, name);
-            if (!account) {
-                return std::nullopt;
-            }
-            auto st = reader->prepare(statements().rankBelow);
-            const std::vector<std::int64_t> values =
-                rankBelowParameters(rankKey(account->distance, account->score, account->id));
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                st.bind(static_cast<int>(i) + 1, values[i]);
-            }
-            st.step();
-            const std::int64_t ahead = st.integer(0);
-            return ahead + 1;
-        });
+        auto st = reader->prepare(statements().rankByName);
+        st.bind(1, name);
+        if (!st.step()) {
+            return std::nullopt;
+        }
+        return st.integer(0);
     }
 
     std::optional<std::string> newsVersion() override {

@@ -13,13 +13,22 @@ namespace {
 // A group is bounded so that one commit never holds a very long queue's work.
 constexpr std::size_t largestGroup = 256;
 // The WAL is checkpointed this often while writes come in.
-constexpr auto checkpointInterval = std::chrono::milliseconds(250);
+constexpr auto checkpointInterval = std::chrono::milliseconds(100);
+// About 16 MB of WAL.
+constexpr int walRestartPages = 4000;
 
 }  // namespace
 
 SqliteWriter::SqliteWriter(const std::filesystem::path& file, std::function<void(std::string_view)> log)
     : connection_(file), checkpointConnection_(std::make_unique<SqliteConnection>(file)), log_(std::move(log)) {
-    connection_.disableAutoCheckpoint();
+    // The checkpoint thread copies the WAL into the database as it goes, off the
+    // writers' path. But the WAL only starts over from its beginning when a write
+    // transaction begins right after a checkpoint has copied everything, which a
+    // thread running beside a steady stream of writes never sees. So the writer
+    // checkpoints too, once the WAL passes this size: there is little left to copy
+    // by then, and its next transaction restarts the WAL, which stays bounded.
+    connection_.setAutoCheckpoint(walRestartPages);
+    // The writer revisits the same upper tree pages and indexes with every write.
     connection_.execute("PRAGMA cache_size = -65536");
     checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
@@ -36,32 +45,50 @@ SqliteWriter::~SqliteWriter() {
 void SqliteWriter::run(const std::function<void(SqliteConnection&)>& work) {
     Job job;
     job.work = &work;
-    std::unique_lock lock(queueMutex_);
-    pending_.push_back(&job);
-    while (!job.done) {
-        if (committing_) {
-            finished_.wait(lock);
-            continue;
+    bool leading = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        pending_.push_back(&job);
+        if (!committing_) {
+            committing_ = true;
+            leading = true;
         }
-        // No commit under way: this caller commits the whole group waiting now.
-        committing_ = true;
-        std::vector<Job*> batch;
-        const std::size_t take = std::min(pending_.size(), largestGroup);
-        batch.assign(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(take));
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(take));
-        lock.unlock();
-        runBatch(batch);
-        lock.lock();
-        for (Job* done : batch) {
-            done->done = true;
-        }
-        committing_ = false;
-        finished_.notify_all();
     }
-    lock.unlock();
+    if (!leading) {
+        job.wake.acquire();
+    }
+    if (!job.done) {
+        lead(job);
+    }
     if (job.error) {
         std::rethrow_exception(job.error);
     }
+}
+
+void SqliteWriter::lead(Job& own) {
+    while (!own.done) {
+        std::vector<Job*> batch;
+        {
+            std::lock_guard lock(queueMutex_);
+            const std::size_t take = std::min(pending_.size(), largestGroup);
+            batch.assign(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(take));
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(take));
+        }
+        runBatch(batch);
+        for (Job* job : batch) {
+            job->done = true;
+            if (job != &own) {
+                job->wake.release();
+            }
+        }
+    }
+    std::lock_guard lock(queueMutex_);
+    if (pending_.empty()) {
+        committing_ = false;
+        return;
+    }
+    // Writes came in while this group committed: their first caller commits them.
+    pending_.front()->wake.release();
 }
 
 void SqliteWriter::runBatch(const std::vector<Job*>& batch) {

@@ -8,18 +8,21 @@
 // savepoint: a write that fails is rolled back alone, the others commit, and every
 // caller returns only after the commit that holds its write has reached the disk.
 // The caller that finds no commit under way does the work for the whole group
-// (no extra thread, no hand-off when the server is quiet).
+// (no extra thread, no hand-off when the server is quiet); when it is done, the
+// next waiting caller commits the group that gathered meanwhile.
 //
-// Checkpoints (copying the WAL back into the database file) run on a thread of
-// their own, so that no write waits for one.
+// Checkpoints (copying the WAL back into the database file) mostly run on a
+// thread of their own, so that writes seldom wait for one.
 
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <string_view>
 #include <thread>
 #include <type_traits>
@@ -55,18 +58,24 @@ public:
     }
 
 private:
+    // A caller's write, waiting in the queue. Each caller sleeps on its own
+    // semaphore and is woken once: when its write has committed, or to commit the
+    // next group itself. (One shared condition would wake every waiter per commit.)
     struct Job {
         const std::function<void(SqliteConnection&)>* work = nullptr;
         std::exception_ptr error;
-        bool done = false;
+        bool done = false;  // else, once woken: lead the next group
+        std::binary_semaphore wake{0};
     };
 
+    // Commits groups until this caller's own write is done, then hands the queue
+    // on to the next waiting caller.
+    void lead(Job& own);
     void runBatch(const std::vector<Job*>& batch);
     void checkpointLoop();
 
     SqliteConnection connection_;
     std::mutex queueMutex_;
-    std::condition_variable finished_;
     std::vector<Job*> pending_;
     bool committing_ = false;
 
