@@ -28,24 +28,30 @@ void prepareStore(platform::Scene& scene) {
     if (platform::PrefsStore* store = scene.engine().service<platform::PrefsStore>()) progress::runFirstStartUp(*store);
 }
 
-void buildCommon(platform::Scene& scene, int world) {
+enum class Course { worldLevel, lab };
+
+void buildRun(platform::Scene& scene, int world, Course course) {
     prepareStore(scene);
     run_scene::RunSceneBuild build{scene, run_scene::RunArt(scene.engine()), world, run_scene::lookOf(world)};
     // The player first: the other parts point the controller at what they make.
     run_scene::buildPlayer(build);
     run_scene::buildCamera(build);
     run_scene::buildSounds(build);
-    run_scene::buildInterimGround(build);
     run_scene::buildPlayScreen(build);
     run_scene::buildPanels(build);
+    platform::GameObject* stream = course == Course::worldLevel ? run_scene::buildWorldLevel(build) : nullptr;
+    if (stream == nullptr) run_scene::buildInterimGround(build);
+    run_scene::bindMusic(build, stream);
+    if (course == Course::lab) {
+        scene.createObject("labCourse").addComponent<run_scene::LabCourse>();
+    } else if (stream == nullptr) {
+        scene.createObject("course").addComponent<run_scene::DemoCourse>();
+    }
 }
 
 }  // namespace
 
-void buildRunScene(platform::Scene& scene, int world) {
-    buildCommon(scene, world);
-    scene.createObject("course").addComponent<run_scene::DemoCourse>();
-}
+void buildRunScene(platform::Scene& scene, int world) { buildRun(scene, world, Course::worldLevel); }
 
 void buildRunLab(platform::Scene& scene) {
     const platform::PrefsStore* store = scene.engine().service<platform::PrefsStore>();
@@ -54,8 +60,7 @@ void buildRunLab(platform::Scene& scene) {
         platform::log::warning("run lab: no world " + std::to_string(world) + "; the forest's look and restart");
         world = 0;
     }
-    buildCommon(scene, world);
-    scene.createObject("labCourse").addComponent<run_scene::LabCourse>();
+    buildRun(scene, world, Course::lab);
 }
 
 void registerRunScenes(platform::SceneRegistry& registry) {

@@ -19,37 +19,37 @@ namespace scenes::run_scene {
 namespace {
 
 // One item of a group: its kind, its distance behind the group's first item
-// and its height above the floor.
+// and the height of its centre above the ground's drawn surface.
 struct Placing {
     CourseItem item;
     float behind;
     float height;
 };
 
-// Heights: 0.6 m is on the ground, 2.4 m the top of a single jump, 4.6 m
-// only a double jump reaches.
-constexpr Placing nutRow[] = {{CourseItem::nut, 0.0f, 0.6f},
-                              {CourseItem::nut, 0.9f, 0.6f},
-                              {CourseItem::nut, 1.8f, 0.6f},
-                              {CourseItem::nut, 2.7f, 0.6f},
-                              {CourseItem::nut, 3.6f, 0.6f}};
-constexpr Placing nutArc[] = {{CourseItem::nut, 0.0f, 1.2f},
-                              {CourseItem::nut, 0.9f, 2.0f},
-                              {CourseItem::nut, 1.8f, 2.4f},
-                              {CourseItem::nut, 2.7f, 2.0f},
-                              {CourseItem::nut, 3.6f, 1.2f}};
-constexpr Placing lowJewel[] = {{CourseItem::jewel, 0.0f, 2.2f}};
-constexpr Placing highJewel[] = {{CourseItem::nut, 0.0f, 2.4f},
-                                 {CourseItem::jewel, 0.9f, 4.6f},
-                                 {CourseItem::nut, 1.8f, 2.4f}};
-constexpr Placing oneBear[] = {{CourseItem::bear, 0.0f, 0.72f}};
-constexpr Placing magnetThenNuts[] = {{CourseItem::magnet, 0.0f, 0.7f},  {CourseItem::nut, 4.0f, 3.4f},
-                                      {CourseItem::nut, 5.0f, 0.6f},     {CourseItem::nut, 6.0f, 3.8f},
-                                      {CourseItem::nut, 7.0f, 1.4f},     {CourseItem::nut, 8.0f, 3.2f},
-                                      {CourseItem::nut, 9.0f, 0.6f}};
-constexpr Placing superThenBears[] = {{CourseItem::superPower, 0.0f, 0.7f},
-                                      {CourseItem::bear, 5.0f, 0.72f},
-                                      {CourseItem::bear, 9.0f, 0.72f}};
+// Heights: 0.4 m is on the ground, 2.2 m the top of a single jump, 4.2 m
+// only a double jump reaches; a bear (1.4 m tall) stands at 0.7 m.
+constexpr Placing nutRow[] = {{CourseItem::nut, 0.0f, 0.4f},
+                              {CourseItem::nut, 0.9f, 0.4f},
+                              {CourseItem::nut, 1.8f, 0.4f},
+                              {CourseItem::nut, 2.7f, 0.4f},
+                              {CourseItem::nut, 3.6f, 0.4f}};
+constexpr Placing nutArc[] = {{CourseItem::nut, 0.0f, 1.0f},
+                              {CourseItem::nut, 0.9f, 1.8f},
+                              {CourseItem::nut, 1.8f, 2.2f},
+                              {CourseItem::nut, 2.7f, 1.8f},
+                              {CourseItem::nut, 3.6f, 1.0f}};
+constexpr Placing lowJewel[] = {{CourseItem::jewel, 0.0f, 2.0f}};
+constexpr Placing highJewel[] = {{CourseItem::nut, 0.0f, 2.2f},
+                                 {CourseItem::jewel, 0.9f, 4.2f},
+                                 {CourseItem::nut, 1.8f, 2.2f}};
+constexpr Placing oneBear[] = {{CourseItem::bear, 0.0f, 0.7f}};
+constexpr Placing magnetThenNuts[] = {{CourseItem::magnet, 0.0f, 0.5f},  {CourseItem::nut, 4.0f, 3.0f},
+                                      {CourseItem::nut, 5.0f, 0.4f},     {CourseItem::nut, 6.0f, 3.4f},
+                                      {CourseItem::nut, 7.0f, 1.2f},     {CourseItem::nut, 8.0f, 2.8f},
+                                      {CourseItem::nut, 9.0f, 0.4f}};
+constexpr Placing superThenBears[] = {{CourseItem::superPower, 0.0f, 0.55f},
+                                      {CourseItem::bear, 5.0f, 0.7f},
+                                      {CourseItem::bear, 9.0f, 0.7f}};
 
 constexpr std::span<const Placing> groups[] = {nutRow,     lowJewel, oneBear, nutArc,  magnetThenNuts,
                                                oneBear,    highJewel, nutRow, superThenBears, oneBear};
@@ -107,7 +107,7 @@ void DemoCourse::update() {
     const std::span<const Placing> group = groups[nextGroup_];
     const RunArt art(engine());
     for (const Placing& p : group)
-        placeCourseItem(scene(), art, p.item, {spawnX + p.behind, floorTop + p.height}, true);
+        placeCourseItem(scene(), art, p.item, {spawnX + p.behind, surfaceY + p.height}, true);
     nextGroup_ = (nextGroup_ + 1) % std::size(groups);
     nextGroupAt_ += groupEvery + lengthOf(group) / openingSpeed;
 }

@@ -38,6 +38,7 @@ struct RunSceneBuild {
     game::move_sc* run = nullptr;
     platform::GameObject* camera = nullptr;
     platform::GameObject* canvas = nullptr;
+    platform::GameObject* musicButton = nullptr;
 
     // The controller as a handle, for the operations bound to controls.
     platform::Ref<game::move_sc> runRef() const { return platform::Ref<game::move_sc>(*run); }
@@ -45,13 +46,21 @@ struct RunSceneBuild {
 
 // The camera with the ad components, the camera shake and the back key.
 void buildCamera(RunSceneBuild& build);
-// The static floor with its death zone below (until a tile stream runs).
+// The world's own level where it has one (assets/levels/<world>/world.json):
+// its fixed objects and the tile stream with the world's music on it. Null
+// when the world has none yet, or its files are faulty (logged).
+platform::GameObject* buildWorldLevel(RunSceneBuild& build);
+// The static floor with its death zone below, for a world without a level.
 void buildInterimGround(RunSceneBuild& build);
+// The music button's two pictures and what it does: the tile stream's music
+// toggle, or (`stream` null) a music object of this scene's own.
+void bindMusic(RunSceneBuild& build, platform::GameObject* stream);
 // The player with its body, sensor, look, effects and the magnet area.
 void buildPlayer(RunSceneBuild& build);
 // Every sound of the run, on objects named after their fields.
 void buildSounds(RunSceneBuild& build);
-// The canvas and the play screen on it (the "topPanel").
+// The canvas and the play screen on it (the "topPanel"), with the music
+// button not yet bound.
 void buildPlayScreen(RunSceneBuild& build);
 // The results, the continue offer and the pause panel, over the play screen.
 void buildPanels(RunSceneBuild& build);

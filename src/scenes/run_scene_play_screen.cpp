@@ -88,6 +88,12 @@ void buildCounters(RunSceneBuild& build, GameObject& panel) {
     run.newRecordTxt = record.ref();
 }
 
+void buildMusicButton(RunSceneBuild& build, GameObject& panel) {
+    GameObject& music = ui::child(panel, "musicButton", ui::topRight({-margin - 134.0f, -18.0f}, {116.0f, 116.0f}));
+    ui::picture(music, build.art.sprite("hud/button_music_on.svg"), true);
+    build.musicButton = &music;
+}
+
 void buildPauseButton(RunSceneBuild& build, GameObject& panel) {
     GameObject& pause = ui::child(panel, "pauseButton", ui::topRight({-margin, -18.0f}, {116.0f, 116.0f}));
     ui::picture(pause, build.art.sprite("hud/button_pause.svg"), true);
@@ -189,6 +195,7 @@ void buildPlayScreen(RunSceneBuild& build) {
     // Drawn first, so every other control of the screen lies over it.
     buildJumpControl(build, panel);
     buildCounters(build, panel);
+    buildMusicButton(build, panel);
     buildPauseButton(build, panel);
     buildChallengePanel(build, panel);
     buildIndicators(build, panel);

@@ -57,18 +57,19 @@ void fillCharacterArt(RunSceneBuild& build) {
 void buildPlayer(RunSceneBuild& build) {
     GameObject& player = build.scene.createObject("player");
     player.setTag("Player");
-    player.transform().setPosition({playerX, playerStartY});
+    player.transform().setPosition({playerStart.x, playerStart.y});
 
     auto& body = player.addComponent<platform::physics::Rigidbody2D>();
     body.setBodyType(platform::physics::BodyType::Dynamic);
-    body.setMass(playerMass);
-    body.setGravityScale(playerGravityScale);
+    body.setMass(Body::mass);
+    body.setGravityScale(Body::gravityScale);
     body.setConstraints({.freezePositionX = false, .freezePositionY = false, .freezeRotation = true});
-    // Lying down: both the run's capsule and the rhino's are wider than tall
-    // (a standing capsule that is wider than tall is a circle as wide).
+    // Lying down (run_scene_settings.h).
     auto& capsule = player.addComponent<platform::physics::CapsuleCollider2D>();
     capsule.setDirection(platform::physics::CapsuleDirection::Horizontal);
-    capsule.setSize(capsuleSize);
+    capsule.setSize(Body::capsuleSize);
+    // The world slides under the player: nothing it stands on may drag it along.
+    capsule.setFriction(0.0f);
     auto& look = player.addComponent<SpriteRenderer>();
     look.setSortingOrder(playerOrder);
     player.addComponent<platform::render::Animator>();
@@ -78,10 +79,10 @@ void buildPlayer(RunSceneBuild& build) {
 
     GameObject& sensor = build.scene.createObject("groundCheck", player);
     sensor.setTag("theGroundCheck");
-    sensor.transform().setLocalPosition({groundCheckPlace.x, groundCheckPlace.y, 0.0f});
     auto& feet = sensor.addComponent<platform::physics::BoxCollider2D>();
-    feet.setSize(groundCheckSize);
-    feet.setOffset(groundCheckOffset);
+    feet.setSize(Body::sensorSize);
+    feet.setOffset(Body::sensorOffset);
+    feet.setFriction(0.0f);
     sensor.addComponent<platform::render::Animator>();
     sensor.addComponent<game::grounded>();
 
@@ -114,7 +115,7 @@ void buildPlayer(RunSceneBuild& build) {
     // frame), so it is no child of the player's body.
     GameObject& magnet = build.scene.createObject("playerMagnet");
     magnet.setTag("playerMagnet");
-    magnet.transform().setPosition({playerX + 2.5f, playerStartY});
+    magnet.transform().setPosition({playerStart.x + 2.5f, playerStart.y});
     auto& area = magnet.addComponent<platform::physics::CircleCollider2D>();
     area.setRadius(magnetRadius);
     area.setTrigger(true);

@@ -33,6 +33,12 @@ void MagnetFieldLook::update() {
     if (look->size() != platform::Vec2{across, across}) look->setSize({across, across});
 }
 
+void MusicSwitch::toggle() {
+    muted_ = !muted_;
+    if (auto* music = gameObject().getComponent<platform::audio::AudioSource>()) music->setMute(muted_);
+    if (platform::ui::Image* image = picture.get()) image->setSprite(muted_ ? noMusic : musicOn);
+}
+
 void BannerWhileShown::onEnable() {
     if (shownBefore_) {
         if (auto* banner = gameObject().getComponent<game::hub::bannerAdManager>()) banner->RequestBanner();

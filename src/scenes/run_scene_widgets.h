@@ -3,11 +3,13 @@
 // logic: the jump control that answers the finger's touch at once, a picture
 // that plays a loop of frames (the loading sign), a text that repeats another
 // (the diamonds on the continue offer), the magnet field drawn at the size of
-// its area, and the results' banner brought back each time they show.
+// its area, the music switch of a scene without a tile stream, and the
+// results' banner brought back each time they show.
 
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/physics/collider2d.h"
@@ -62,6 +64,22 @@ class MagnetFieldLook final : public platform::Component {
 public:
     void update() override;
     std::string typeName() const override { return "MagnetFieldLook"; }
+};
+
+// The music of a run scene without a tile stream, on the object of its audio
+// source, and its button's picture: muted and unmuted as the tile stream's
+// toggle does it. Every run starts with the music on.
+class MusicSwitch final : public platform::Component {
+public:
+    platform::render::SpriteRef musicOn, noMusic;
+    platform::Ref<platform::ui::Image> picture;
+
+    void toggle();
+    bool muted() const { return muted_; }
+    std::string typeName() const override { return "MusicSwitch"; }
+
+private:
+    bool muted_ = false;
 };
 
 // The banner of the results asks for a new view whenever the results show

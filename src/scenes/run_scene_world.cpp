@@ -102,6 +102,7 @@ void buildInterimGround(RunSceneBuild& build) {
     touch.setTrigger(true);
     // The picture slides on a child; the colliders stay where they are.
     platform::GameObject& picture = build.scene.createObject("floorPicture", floor);
+    picture.transform().setLocalPosition({0.0f, floorPictureLift, 0.0f});
     auto& look = picture.addComponent<platform::render::SpriteRenderer>(
         platform::render::Sprite::fromSvg("interim floor " + std::to_string(build.world), floorSvg(build.look)));
     look.setSortingOrder(floorOrder);
