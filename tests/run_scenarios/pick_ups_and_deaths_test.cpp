@@ -1,0 +1,88 @@
+// Pick-ups and deaths in the real runner: items the lab puts on the player at
+// chosen moments of the run clock.
+
+#include "run_scenarios/runner_session.h"
+
+namespace {
+
+using run_scenarios::Dump;
+using run_scenarios::RunnerSession;
+
+// The magnet counts down from whole seconds of the clock: picked up at 12.7 it
+// shows "15" until the clock passes 13 and ends when it reaches 27.
+TEST(RunMagnet, PickedUpAtTwelvePointSevenEndsAtTwentySeven) {
+    RunnerSession game;
+    game.labRun("magnet@12.7");
+    game.playUntilClock(12.6f);
+    EXPECT_FALSE(game.dump().shown("magnetImage"));
+    const Dump caught = game.playUntilClock(12.8f);
+    EXPECT_TRUE(caught.shown("magnetImage"));
+    EXPECT_TRUE(caught.shown("magnetBack"));
+    EXPECT_TRUE(caught.shown("playerMagnet"));
+    EXPECT_EQ(caught.text("magnetText"), "15");
+    EXPECT_EQ(game.playUntilClock(12.98f).text("magnetText"), "15");
+    EXPECT_EQ(game.playUntilClock(13.02f).text("magnetText"), "14");
+    const Dump last = game.playUntilClock(26.95f);
+    EXPECT_EQ(last.text("magnetText"), "01");
+    EXPECT_TRUE(last.shown("magnetImage"));
+    const Dump over = game.playUntilClock(27.02f);
+    EXPECT_FALSE(over.shown("magnetImage"));
+    EXPECT_FALSE(over.shown("magnetText"));
+    EXPECT_FALSE(over.shown("playerMagnet"));
+}
+
+// A bear is lethal only at sorting order 3.
+struct BearCase {
+    int sortingOrder;
+    bool kills;
+};
+
+class BearContact : public ::testing::TestWithParam<BearCase> {};
+
+TEST_P(BearContact, KillsOnlyAtSortingOrderThree) {
+    RunnerSession game;
+    game.labRun("bear:" + std::to_string(GetParam().sortingOrder) + "@2");
+    game.playUntilClock(2.0f);
+    game.seconds(1.0);
+    const Dump after = game.dump();
+    EXPECT_EQ(after.shown("gameOverPanel"), GetParam().kills);
+    EXPECT_EQ(after.shown("topPanel"), !GetParam().kills);
+    EXPECT_EQ(after.player("alreadyDead2"), GetParam().kills);
+    if (GetParam().kills) {
+        EXPECT_EQ(after.object("player").value("sprite", ""), "characters/squirrel/death.svg");
+        EXPECT_TRUE(after.shown("dizzyEffect"));
+        EXPECT_LT(after.clock(), 2.1f) << "the clock stops at the death";
+    } else {
+        EXPECT_GT(after.clock(), 2.9f);
+        EXPECT_TRUE(after.shown("bear")) << "a harmless bear stays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, BearContact, ::testing::Values(BearCase{3, true}, BearCase{0, false}));
+
+// Super power: a lethal bear is knocked away and the run goes on.
+TEST(RunSuperPower, ALethalBearIsRemovedAndTheRunGoesOn) {
+    RunnerSession game;
+    game.labRun("superPower@1 bear@3");
+    const Dump after = game.playUntilClock(4.0f);
+    EXPECT_FALSE(after.shown("gameOverPanel"));
+    EXPECT_FALSE(after.shown("bear"));
+    EXPECT_TRUE(after.shown("superImage"));
+    EXPECT_TRUE(after.shown("superEffect"));
+}
+
+// A fall into the death zone: results without a continue.
+TEST(RunDeathZone, AFallHidesTheContinueButtonForGood) {
+    RunnerSession game;
+    game.labRun("hole@1", {{"jewelScore", 50}});
+    game.playUntilClock(1.0f);
+    game.seconds(5.0);
+    const Dump results = game.dump();
+    EXPECT_TRUE(results.shown("gameOverPanel"));
+    EXPECT_EQ(results.player("diedFromDeath"), 1);
+    EXPECT_FALSE(results.shown("continueButton"));
+    for (const char* shown : {"moreGamesButton", "mainMenuButton", "restartButton"}) EXPECT_TRUE(results.shown(shown)) << shown;
+    EXPECT_EQ(game.pref("jewelScore"), 50);
+}
+
+}  // namespace
