@@ -25,6 +25,7 @@
 #include "http_phase.h"
 #include "pg_cluster.h"
 #include "seed.h"
+#include "settle.h"
 #include "storage_phase.h"
 
 namespace {
@@ -65,6 +66,10 @@ bool runBackend(const std::string& backend, const bench::Options& options) {
             std::printf("  seeded in %.1f s (%.0f accounts/s)\n", seconds,
                         static_cast<double>(options.accounts) / seconds);
         }
+    }
+    bench::settleDatabase(address);
+    {
+        auto storage = Storage::open(address);
         bench::measureStorage(*storage, options.accounts, std::max(2U, std::thread::hardware_concurrency()));
     }
     if (options.storageOnly) {

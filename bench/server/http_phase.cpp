@@ -105,6 +105,19 @@ bool measureHttp(const std::string& databaseAddress, const Options& options) {
         {"jumpwrite", "write-back to a random place"},
         {"mixed", "mixed"},
     }};
+    // A short mixed load first warms the server's and the database's caches; its
+    // figures are not kept.
+    {
+        WrkRun warmUp;
+        warmUp.url = server.baseUrl();
+        warmUp.scenario = "mixed";
+        warmUp.usersFile = usersFile.string();
+        warmUp.accounts = options.accounts;
+        warmUp.threads = options.wrkThreads;
+        warmUp.connections = options.connections;
+        warmUp.seconds = 3;
+        runWrk(warmUp);
+    }
     std::printf("  %-34s %12s %9s %9s %8s %9s\n", "route", "requests/s", "p50 ms", "p99 ms", "ratio", "failures");
     std::array<WrkResult, scenarios.size()> results{};
     bool allRan = true;

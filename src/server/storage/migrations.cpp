@@ -160,6 +160,20 @@ const std::vector<Migration> all = {
             "DROP TABLE rank_counts",
         },
     },
+    Migration{
+        3,
+        "rank tree counts read from the index alone (PostgreSQL)",
+        {},
+        {
+            // The rank's range scans then read n from the index pages without a
+            // visit to the table per row. The table is vacuumed more often than the
+            // default, since only vacuumed pages can be read from the index alone.
+            "ALTER TABLE rank_nodes DROP CONSTRAINT rank_nodes_pkey",
+            "ALTER TABLE rank_nodes ADD PRIMARY KEY (block, level, prefix) INCLUDE (n)",
+            "ALTER TABLE rank_nodes SET (autovacuum_vacuum_scale_factor = 0.01, "
+            "autovacuum_vacuum_insert_scale_factor = 0.01, autovacuum_analyze_scale_factor = 0.02)",
+        },
+    },
 };
 
 }  // namespace

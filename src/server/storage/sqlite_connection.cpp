@@ -2,8 +2,10 @@
 
 #include "server/storage/sqlite_connection.h"
 
+#include <chrono>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 #include "server/storage/storage.h"
 
@@ -125,7 +127,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
         // Waits for another process (an admin command) that holds the write lock.
         execute("PRAGMA busy_timeout = 5000");
         // A file that is not a database fails here, before anything is written.
-        prepare("PRAGMA journal_mode = WAL").run();
+        useWal();
         // FULL: every commit syncs the WAL, so an acknowledged write survives not
         // only a killed process (NORMAL would do for that) but a power cut too.
         execute("PRAGMA synchronous = FULL");
@@ -143,6 +145,25 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
         sqlite3_close(db_);
         db_ = nullptr;
         throw Error("sqlite: cannot open " + file.string() + " as the server's database: " + error.what());
+    }
+}
+
+void SqliteConnection::useWal() {
+    // Switching a new file to WAL needs a lock that SQLite does not wait for, so
+    // two server processes (or a server and an admin command) opening the same
+    // new file at once would see "database is locked": wait as busy_timeout would.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const int code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) {
+            return;
+        }
+        const int primary = code & 0xFF;
+        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || std::chrono::steady_clock::now() > deadline) {
+            throw Error(std::string("sqlite: ") + sqlite3_errstr(code) + ": " + sqlite3_errmsg(db_) +
+                        " (switching to WAL)");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

@@ -72,6 +72,8 @@ public:
     bool broken() const { return false; }
 
 private:
+    void useWal();
+
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };

@@ -59,7 +59,8 @@ TEST_P(MigrationsTest, ServerProcessesStartingTogetherMigrateOnce) {
             try {
                 auto opened = shared.open();
                 opened->healthy();
-            } catch (const Error&) {
+            } catch (const Error& error) {
+                ADD_FAILURE() << error.what();
                 ++failures;
             }
         });
