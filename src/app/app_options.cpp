@@ -61,6 +61,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
     ParsedOptions parsed;
     AppOptions& o = parsed.options;
     bool dataDirGiven = false;
+    bool serverGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -92,6 +93,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
                 parsed.error = "--lang needs a language code of two or three letters";
                 return parsed;
             }
+        } else if (arg == "--server") {
+            const auto text = value();
+            if (!text || !(text->starts_with("http://") || text->starts_with("https://"))) {
+                parsed.error = "--server needs an http:// or https:// address";
+                return parsed;
+            }
+            o.serverAddress = *text;
+            serverGiven = true;
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--scene" || arg == "--screenshot") {
             const auto text = value();
             if (!text || text->empty()) {
@@ -118,12 +127,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
         return parsed;
     }
     if (!dataDirGiven) o.dataDir = defaultDataDir(environment);
+    if (!serverGiven) {
+        const std::optional<std::string> fromEnvironment = environment("RUNNER_SERVER_URL");
+        if (fromEnvironment && (fromEnvironment->starts_with("http://") || fromEnvironment->starts_with("https://")))
+            o.serverAddress = *fromEnvironment;
+    }
     return parsed;
 }
 
 std::string usage() {
     return "usage: runner [--headless] [--frames N] [--script FILE|-] [--data-dir DIR] [--seed N] [--scene NAME]\n"
-           "              [--screenshot FILE.png] [--size WxH] [--lang CODE]\n"
+           "              [--screenshot FILE.png] [--size WxH] [--lang CODE] [--server URL]\n"
            "  --headless      no window and no sound device; frames of a fixed 1/60 s\n"
            "  --frames N      quit after N frames (with --script: run N frames before the first command)\n"
            "  --script FILE   console commands, one per line, each answered by one JSON line\n"
@@ -134,7 +148,8 @@ std::string usage() {
            "  --scene NAME    the first scene (default \"main\")\n"
            "  --screenshot F  when the run ends, its last frame as a PNG (headless: no display needed)\n"
            "  --size WxH      pixels of the window when it opens, or of the headless picture (default 1280x720)\n"
-           "  --lang CODE     the device language (\"de\"), instead of the locale's\n";
+           "  --lang CODE     the device language (\"de\"), instead of the locale's\n"
+           "  --server URL    the game server (default $RUNNER_SERVER_URL or http://127.0.0.1:8765)\n";
 }
 
 }  // namespace app

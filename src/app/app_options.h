@@ -29,6 +29,9 @@ struct AppOptions {
     int height = 720;
     // The device language ("de"), instead of the one of the locale.
     std::optional<std::string> language;
+    // The game server's base address: --server, else $RUNNER_SERVER_URL, else the
+    // embedded server's default on loopback.
+    std::string serverAddress = "http://127.0.0.1:8765";
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include "app/app_lifecycle.h"
 #include "app/console/command_sets.h"
 #include "app/console/console.h"
+#include "app/online_services.h"
 #include "app/runner_modules.h"
 #include "app/window_front_end.h"
 #include "platform/core/engine.h"
@@ -48,6 +49,7 @@ GameApp::GameApp(AppOptions options)
                                                              .assets = locateAssets(),
                                                              .language = options_.language,
                                                              .seed = options_.seed});
+    online_ = std::make_unique<OnlineServices>(*engine_, *store_, options_.serverAddress);
     // Headless, the frames are only drawn for the screenshot, once at the end.
     if (options_.headless && options_.screenshot)
         modules_->setRenderer(platform::render::Renderer::createHeadless(options_.width, options_.height));
@@ -58,6 +60,7 @@ GameApp::~GameApp() {
     // Scenes end first (their onDestroy may still write keys), then the modules,
     // the store's last flush included.
     engine_->shutdown();
+    online_.reset();
     modules_.reset();
     lifecycle_.reset();
     storeModule_.reset();

@@ -25,6 +25,7 @@ namespace app {
 
 class AppLifecycle;
 class RunnerModules;
+class OnlineServices;
 
 class GameApp {
 public:
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<platform::store::StoreModule> storeModule_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<RunnerModules> modules_;
+    std::unique_ptr<OnlineServices> online_;
 };
 
 // SIGINT and SIGTERM end the loop after the current frame (the store is then

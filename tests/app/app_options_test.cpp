@@ -66,6 +66,7 @@ TEST_F(AppOptionsTest, MistakesAreNamed) {
         {"--size", "100x100"},  {"--size", "9000x720"}, {"--size", "1280x720x3"}, {"--size", "-1280x720"},
         {"--lang"},           {"--lang", "e"},       {"--lang", "engl"},  {"--lang", "e1"},
         {"--lang", "../x"},
+        {"--server"},         {"--server", "127.0.0.1:8765"}, {"--server", "file:///etc/passwd"},
     };
     for (const auto& arguments : bad) {
         EXPECT_NE(app::parseOptions(arguments, fakeEnvironment).error, "") << arguments.front();
@@ -86,6 +87,16 @@ TEST_F(AppOptionsTest, ScreenshotSizeAndLanguage) {
     EXPECT_FALSE(defaults.options.language);
     EXPECT_EQ(defaults.options.width, 1280);
     EXPECT_EQ(defaults.options.height, 720);
+}
+
+TEST_F(AppOptionsTest, TheServerComesFromTheOptionThenTheEnvironment) {
+    EXPECT_EQ(app::parseOptions({}, fakeEnvironment).options.serverAddress, "http://127.0.0.1:8765");
+    env["RUNNER_SERVER_URL"] = "http://127.0.0.1:9000";
+    EXPECT_EQ(app::parseOptions({}, fakeEnvironment).options.serverAddress, "http://127.0.0.1:9000");
+    EXPECT_EQ(app::parseOptions({"--server", "https://game.example"}, fakeEnvironment).options.serverAddress,
+              "https://game.example");
+    env["RUNNER_SERVER_URL"] = "ftp://elsewhere";  // not a web address: the default stays
+    EXPECT_EQ(app::parseOptions({}, fakeEnvironment).options.serverAddress, "http://127.0.0.1:8765");
 }
 
 }  // namespace
