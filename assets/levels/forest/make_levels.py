@@ -34,8 +34,9 @@ KINDS = {
     "grass": {"sprite": "forest/grass_edge.svg", "sortingOrder": 2},
     "edge_left": {"sprite": "forest/ground_edge_left.svg", "sortingOrder": 2},
     "edge_right": {"sprite": "forest/ground_edge_right.svg", "sortingOrder": 2},
-    "tile_end": {"tag": "tileEnd", "colliders": [{"shape": "box", "size": [0.2, 3], "trigger": True}],
-                 "comment": "the end marker: it reaches the end checks, which place the next pattern and remove the oldest"},
+    "tile_end": {"tag": "tileEnd", "colliders": [{"shape": "box", "size": [4, 3], "offset": [2, 0], "trigger": True}],
+                 "comment": "the end marker at the pattern's end, reaching 4 m on to the right: the end checks see it "
+                            "from the moment its left edge reaches them, even after a long frame"},
     "nut": {"tag": "nut", "sprite": "pickups/nut_0.svg", "sortingOrder": 4, "animator": "Animation/nut",
             "rigidbody": {"type": "kinematic", "gravityScale": 0},
             "colliders": [{"shape": "circle", "radius": 0.28, "trigger": True}],
@@ -195,17 +196,18 @@ def intro():
 
 
 def meadow():
-    p = Pattern("tile_meadow", 40, "The regular first slot: two gaps over rolling meadow and a bear that comes at the runner.")
+    p = Pattern("tile_meadow", 40, "The regular first slot: two gaps over rolling meadow, then a bear that comes at the runner "
+                                   "once it has landed.")
     p.ground(-RUN_IN, 9, left_edge=False)
-    p.ground(11.5, 21)
-    p.ground(24, 40.3, right_edge=False)
+    p.ground(11.5, 20)
+    p.ground(23, 40.3, right_edge=False)
     p.nut_row(2, 0.7, 5)
     p.nut_arc(7.2, 13.3, 2.2, 6)
-    p.nut_arc(19.2, 25.8, 2.4, 6)
+    p.nut_arc(18.2, 24.8, 2.4, 6)
     p.put("tree_oak", 4)
     p.put("bush", 15)
-    p.put("bear", 33)
-    p.put("jewel", 30, 3.0)
+    p.put("bear", 37)
+    p.put("jewel", 31, 3.0)
     p.put("tree_pine", 28)
     return p.write()
 
@@ -309,8 +311,10 @@ def start_ground():
     return obj
 
 
-def zone(name, tag, x, comment, width=0.3, height=16.0, y=1.0):
-    return {"name": name, "tag": tag, "position": [x, y],
+def zone(name, tag, x, comment, width=4.0, height=16.0, y=1.0):
+    """A trigger zone whose right edge is at x: what rides in from the right
+    meets it at x, and 4 m of width catch it even after a long frame."""
+    return {"name": name, "tag": tag, "position": [x - width / 2 if width == 4.0 else x, y],
             "colliders": [{"shape": "box", "size": [width, height], "trigger": True}], "comment": comment}
 
 
@@ -325,7 +329,7 @@ def world(patterns, first_start):
         zone("hazardStart", "nutIntial", 7.0, "hazards come alive as they ride in from the right edge of the screen"),
         zone("throwStart", "nutInital2", 6.0, "the monkeys throw their bananas here"),
         zone("hazardEnd", "deathPointEndTile", -11.0, "hazards that leave the screen on the left are removed"),
-        zone("deathZone", "deathPoint", 0.0, "below the level: a fall into a gap ends the run here", width=44, height=1,
+        zone("deathZone", "deathPoint", 0.0, "below the level: a fall into a gap ends the run here", width=44, height=2,
              y=-7.5),
         start_ground(),
         {"name": "backgroundFar", "position": [0, 0], "sprite": "forest/bg_far.svg", "size": [24, 10], "sortingOrder": -20,

@@ -5,14 +5,15 @@
 namespace game::levels {
 
 std::string LoadError::text() const {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "x" + std::string in optimised builds.
     std::string out = file;
     if (line > 0) {
-        out += ":" + std::to_string(line);
-        if (column > 0) out += ":" + std::to_string(column);
+        out.append(":").append(std::to_string(line));
+        if (column > 0) out.append(":").append(std::to_string(column));
     }
-    out += ": ";
-    if (!objectPath.empty()) out += objectPath + ": ";
-    return out + message;
+    out.append(": ");
+    if (!objectPath.empty()) out.append(objectPath).append(": ");
+    return out.append(message);
 }
 
 TextPosition positionOfByte(std::string_view text, std::size_t byteOffset) {
@@ -30,7 +31,8 @@ TextPosition positionOfByte(std::string_view text, std::size_t byteOffset) {
 }
 
 int lineOfKey(std::string_view text, std::string_view key) {
-    const std::string quoted = "\"" + std::string(key) + "\"";
+    std::string quoted = "\"";
+    quoted.append(key).append("\"");
     const std::size_t found = text.find(quoted);
     if (found == std::string_view::npos) return 0;
     return positionOfByte(text, found).line;

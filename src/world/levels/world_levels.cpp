@@ -180,4 +180,10 @@ std::vector<platform::Prefab> prefabsOf(const std::vector<LoadedPattern>& patter
     return prefabs;
 }
 
+std::optional<float> patternLength(const ObjectSpec& root) {
+    for (const ObjectSpec& child : root.children)
+        if (child.tag == "tileEnd") return child.position.x;
+    return std::nullopt;
+}
+
 }  // namespace game::levels

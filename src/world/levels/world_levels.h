@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/game_object.h"
 #include "platform/core/prefab.h"
 #include "platform/core/ref.h"
 #include "world/levels/component_registry.h"
@@ -77,5 +78,9 @@ struct WorldScene {
 WorldScene buildWorldObjects(platform::Scene& scene, const WorldLevels& levels, const BuildContext& context);
 
 std::vector<platform::Prefab> prefabsOf(const std::vector<LoadedPattern>& patterns);
+
+// A pattern's length: the x of its end marker (the child tagged "tileEnd"),
+// or nothing for a pattern without one.
+std::optional<float> patternLength(const ObjectSpec& root);
 
 }  // namespace game::levels
