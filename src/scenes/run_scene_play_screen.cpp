@@ -7,7 +7,10 @@
 
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/store/prefs_store.h"
+#include "progress/namespaced_keys.h"
 #include "platform/core/transform.h"
 #include "platform/render/animator.h"
 #include "platform/ui/canvas.h"
@@ -204,6 +207,12 @@ void buildPlayScreen(RunSceneBuild& build) {
                                   "rhinoCounterText", run.rhinoCounterText, &game::move_sc::moveRhino);
     run.slowButton = powerButton(build, panel, "slowButton", "hud/button_slow.svg", margin + 190.0f, "slowDownText",
                                  run.slowDownText, &game::move_sc::slowDownTimer);
+    // The run writes the rides left on the rhino button at its start only in
+    // the forest; elsewhere the button would show what the scene gives it
+    // until the first ride ends. The scene gives it the rides left, so the
+    // number on the button is never a stale one.
+    if (const platform::PrefsStore* store = build.scene.engine().service<platform::PrefsStore>())
+        run.rhinoCounterText->setText(std::to_string(progress::readLive(*store, progress::Quantity::rhinoRides)));
 }
 
 }  // namespace scenes::run_scene

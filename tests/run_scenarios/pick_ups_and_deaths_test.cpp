@@ -71,6 +71,35 @@ TEST(RunSuperPower, ALethalBearIsRemovedAndTheRunGoesOn) {
     EXPECT_TRUE(after.shown("superEffect"));
 }
 
+// The rhino ride outside the forest: the button shows the rides left from the
+// start, the ride makes the player invulnerable for its 15 s with the
+// character on the rhino's back, and the button comes back with one ride less.
+TEST(RunRhino, ARideOutsideTheForestCountsItsUsesAndShrugsOffABear) {
+    RunnerSession game;
+    game.labRun("bear@5", {{"selectedworld", 2}, {"selectedCharacter", 2}, {"rhinoCounter", 2}});
+    game.frames(1);
+    EXPECT_EQ(game.dump().text("rhinoCounterText"), "2");
+    game.seconds(1.0);
+    game.click("rhinoButton");
+    EXPECT_EQ(game.pref("rhinoCounter"), 1) << "the stored count drops at once";
+    game.frames(2);
+    const Dump riding = game.dump();
+    EXPECT_FALSE(riding.shown("rhinoButton"));
+    EXPECT_TRUE(riding.shown("rhinoImage"));
+    EXPECT_TRUE(riding.shown("driverImg"));
+    EXPECT_EQ(riding.object("driver").value("sprite", ""), "characters/fox/stand.svg");
+    EXPECT_EQ(riding.object("player").value("controller", ""), "Animation/rhino");
+    EXPECT_EQ(riding.player("alreadyDead"), true);
+
+    game.playUntilClock(6.0f);
+    EXPECT_FALSE(game.dump().shown("gameOverPanel")) << "the bear met on the rhino goes";
+    const Dump over = game.playUntilClock(16.2f);
+    EXPECT_TRUE(over.shown("rhinoButton"));
+    EXPECT_EQ(over.text("rhinoCounterText"), "1");
+    EXPECT_FALSE(over.shown("driverImg"));
+    EXPECT_EQ(over.player("alreadyDead"), false);
+}
+
 // A fall into the death zone: results without a continue.
 TEST(RunDeathZone, AFallHidesTheContinueButtonForGood) {
     RunnerSession game;
