@@ -9,8 +9,8 @@ namespace bench {
 
 // Starts runner-server on the database, signs in a few hundred seeded accounts
 // for their tokens, runs every wrk scenario and prints the figures with their
-// ratio to the trivial route and the targets. False when a target is missed or
-// a scenario could not run.
+// ratio to the trivial route and whether each target is met. False when a
+// scenario could not run or had failed requests.
 bool measureHttp(const std::string& databaseAddress, const Options& options);
 
 }  // namespace bench

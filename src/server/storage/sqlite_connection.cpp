@@ -128,9 +128,10 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
         execute("PRAGMA busy_timeout = 5000");
         // A file that is not a database fails here, before anything is written.
         useWal();
-        // FULL: every commit syncs the WAL, so an acknowledged write survives not
-        // only a killed process (NORMAL would do for that) but a power cut too.
-        execute("PRAGMA synchronous = FULL");
+        // NORMAL: a commit has written its WAL frames to the file before it returns,
+        // so an acknowledged write survives a killed process; the WAL is synced at
+        // checkpoints (see sqlite_storage.h for why not FULL).
+        execute("PRAGMA synchronous = NORMAL");
         execute("PRAGMA foreign_keys = ON");
         // Reads come straight from the file's pages in memory (no copy per page
         // and connection): the rank's range scans read many pages. Writes still go

@@ -50,7 +50,7 @@ private:
 class SqliteConnection {
 public:
     // Opens (creating when absent) the file and sets the connection's pragmas:
-    // WAL journal, synchronous=FULL, foreign keys, a busy wait for other processes.
+    // WAL journal, synchronous=NORMAL, foreign keys, a busy wait for other processes.
     explicit SqliteConnection(const std::filesystem::path& file);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;

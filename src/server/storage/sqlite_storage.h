@@ -7,11 +7,16 @@
 // quicker than SQLite's busy back-off between connections. Other processes (an
 // admin command) meet the busy timeout instead.
 //
-// Durability: journal_mode=WAL with synchronous=FULL. Each commit appends to the
-// WAL and fsyncs it before the call returns, so a write the server acknowledged
-// survives SIGKILL (the WAL is in the file system already) and a power cut (it is
-// on the disk). NORMAL would be enough for SIGKILL alone; FULL costs one fsync per
-// write and the write-back benchmark still meets its target with it.
+// Durability: journal_mode=WAL with synchronous=NORMAL. Each commit has written
+// its frames into the WAL file before the call returns, so a write the server
+// acknowledged is in the file system and survives a killed server (SIGKILL, a
+// crash): SQLite reads the WAL back at the next start. The WAL is synced to the
+// disk at every checkpoint, so a power cut or a kernel crash can lose the last
+// moments of writes (never the database's consistency). FULL would sync the WAL
+// in every commit as well: on this machine that made each group commit about
+// 4-5 ms instead of 0.5, and write-backs at 64 connections then queue past their
+// 20 ms target. Where a power cut must lose nothing, use the PostgreSQL backend
+// (its commits wait for the WAL flush).
 
 #include <filesystem>
 #include <memory>

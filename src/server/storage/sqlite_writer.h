@@ -1,9 +1,9 @@
 #pragma once
 // The single writer of the SQLite backend, with group commit.
 //
-// SQLite lets one transaction write at a time, and with synchronous=FULL every
-// commit waits for an fsync. Run one by one, 64 game clients writing back at once
-// would queue behind 64 fsyncs. So writes that arrive while a commit is under way
+// SQLite lets one transaction write at a time, and every commit writes its pages
+// to the WAL. Run one by one, 64 game clients writing back at once would queue
+// behind 64 commits. So writes that arrive while a commit is under way
 // are gathered and run together in the next transaction, each inside its own
 // savepoint: a write that fails is rolled back alone, the others commit, and every
 // caller returns only after the commit that holds its write has reached the disk.

@@ -34,7 +34,7 @@
 //   the keys (for example "name:" + name and "addr:" + client address).
 // - Time is unix seconds passed in by the caller, so tests use their own clock.
 // - A write returns only once it is durable: an acknowledged write survives a
-//   killed server process (SQLite: WAL with synchronous=FULL; PostgreSQL: commit
+//   killed server process (SQLite: WAL with synchronous=NORMAL; PostgreSQL: commit
 //   with synchronous_commit on).
 // - Leaderboard order: best distance descending, then points descending, then the
 //   earlier account (smaller id) first. rank() = 1 + the accounts ahead in that
