@@ -151,7 +151,8 @@ struct Suggestion {
 };
 
 struct Options {
-    // Connections kept open at once; 0 means one per hardware thread.
+    // Connections kept open at once (SQLite: readers beside its one writer).
+    // 0: one per hardware thread for SQLite, two per hardware thread for PostgreSQL.
     std::size_t connections = 0;
     // Receives a line for every migration applied at start-up (optional).
     std::function<void(std::string_view)> log;
