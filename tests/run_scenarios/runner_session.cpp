@@ -63,13 +63,14 @@ float Dump::clock() const {
     return t.is_number() ? t.get<float>() : -1.0f;
 }
 
-RunnerSession::RunnerSession() : dir_(freshFolder()), logFile_(dir_ / "runner.log") {
+RunnerSession::RunnerSession(std::vector<std::string> extraArguments)
+    : dir_(freshFolder()), logFile_(dir_ / "runner.log") {
     setUpAdNetwork();
     std::filesystem::create_directories(dir_ / "data");
-    runner_ = std::make_unique<app_test::ChildProcess>(
-        std::vector<std::string>{app_test::runnerPath(), "--headless", "--script", "-", "--data-dir",
-                                 (dir_ / "data").string(), "--seed", "5"},
-        logFile_.string());
+    std::vector<std::string> arguments{app_test::runnerPath(), "--headless", "--script", "-", "--data-dir",
+                                       (dir_ / "data").string(), "--seed", "5"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    runner_ = std::make_unique<app_test::ChildProcess>(arguments, logFile_.string());
 }
 
 RunnerSession::~RunnerSession() {

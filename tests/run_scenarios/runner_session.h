@@ -48,7 +48,8 @@ private:
 
 class RunnerSession {
 public:
-    RunnerSession();
+    // `extraArguments` go to the runner after the session's own ("--server", URL).
+    explicit RunnerSession(std::vector<std::string> extraArguments = {});
     ~RunnerSession();
     RunnerSession(const RunnerSession&) = delete;
     RunnerSession& operator=(const RunnerSession&) = delete;
