@@ -19,6 +19,11 @@ ROOT_Y = 5.281113          # the tile stream places every pattern at this height
 GROUND_TOP = -3.0          # world height of the ground's top (src/world/levels/runner_body.h)
 T = round(GROUND_TOP - ROOT_Y, 6)  # the ground's top in a pattern's own coordinates
 RUN_IN = 3.0               # ground reaching back under the previous pattern
+# What the runner walks onto from a flat surface stands this much lower than
+# that surface (the run-in under the pattern before, a slab or a mushroom set
+# into the ground): the runner's foot box steps down on it. At one height, the
+# box would catch on the new piece's edge and the runner be pushed back.
+STEP_DOWN = 0.02
 START_X_TILE = 12.0        # where patterns are placed: just off the right edge of the screen
 SOIL_W, SOIL_H = 4.0, 2.0
 
@@ -107,8 +112,9 @@ class Pattern:
         self.children = []
         self.ground_count = 0
 
-    def ground(self, x0, x1, left_edge=True, right_edge=True):
-        """Ground from x0 to x1 (metres from the pattern's left edge), top at the level's height."""
+    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0):
+        """Ground from x0 to x1 (metres from the pattern's left edge), top at the level's height,
+        or `step_down` lower."""
         w = x1 - x0
         n = max(1, round(w / SOIL_W))
         piece = w / n
@@ -123,7 +129,7 @@ class Pattern:
             parts.append({"kind": "edge_right", "position": [r(w / 2 - 0.26), 0.1], "size": [0.8, 2.4]})
         self.ground_count += 1
         self.children.append({
-            "kind": "ground", "name": f"Ground {self.ground_count}", "position": [r(x0 + w / 2), r(T - SOIL_H / 2)],
+            "kind": "ground", "name": f"Ground {self.ground_count}", "position": [r(x0 + w / 2), r(T - SOIL_H / 2 - step_down)],
             "colliders": [{"shape": "box", "size": [r(w), SOIL_H]},
                           {"shape": "box", "size": [r(w), 0.6], "offset": [0, 1.2], "trigger": True}],
             "children": parts})
@@ -182,7 +188,7 @@ def dumps(doc):
 def intro():
     p = Pattern("tile_intro", 40, "The first pattern of a new player: nuts to run through, one small gap to jump, "
                                   "a resting bear to jump over, a jewel on the way.")
-    p.ground(-RUN_IN, 14, left_edge=False)
+    p.ground(-RUN_IN, 14, left_edge=False, step_down=STEP_DOWN)
     p.ground(16.5, 40.3, right_edge=False)
     p.nut_row(3, 0.7, 6)
     p.nut_arc(12.2, 18.8, 2.0, 6)
@@ -198,7 +204,7 @@ def intro():
 def meadow():
     p = Pattern("tile_meadow", 40, "The regular first slot: two gaps over rolling meadow, then a bear that comes at the runner "
                                    "once it has landed.")
-    p.ground(-RUN_IN, 9, left_edge=False)
+    p.ground(-RUN_IN, 9, left_edge=False, step_down=STEP_DOWN)
     p.ground(11.5, 20)
     p.ground(23, 40.3, right_edge=False)
     p.nut_row(2, 0.7, 5)
@@ -213,30 +219,30 @@ def meadow():
 
 
 def bears():
-    p = Pattern("tile_bears", 44, "Bears: two charge, one waits; a super power hangs over the first; one gap between.")
-    p.ground(-RUN_IN, 22, left_edge=False)
-    p.ground(25, 44.3, right_edge=False)
+    p = Pattern("tile_bears", 44, "Bears: one charges under a super power, one waits, one charges after the gap.")
+    p.ground(-RUN_IN, 24, left_edge=False, step_down=STEP_DOWN)
+    p.ground(27, 44.3, right_edge=False)
     p.put("super_power", 9, 3.2)
     p.put("bear", 10)
-    p.nut_row(12, 0.7, 4)
-    p.put("bear_resting", 18)
-    p.nut_arc(20.3, 26.7, 2.4, 6)
-    p.put("bear", 34)
+    p.put("bear_resting", 14)
+    p.nut_row(17, 0.7, 4)
+    p.nut_arc(22.3, 28.7, 2.4, 6)
+    p.put("bear", 40)
     p.put("tree_oak", 7)
-    p.put("tree_pine", 30)
-    p.put("bush", 39)
-    p.put("jewel", 38, 0.8)
+    p.put("tree_pine", 31)
+    p.put("bush", 43)
+    p.put("jewel", 35, 0.8)
     return p.write()
 
 
 def bats():
     p = Pattern("tile_bats", 42, "Bats: a low one to jump, a high one over a gap to time the jump under; a magnet first.")
-    p.ground(-RUN_IN, 16, left_edge=False)
+    p.ground(-RUN_IN, 16, left_edge=False, step_down=STEP_DOWN)
     p.ground(19, 42.3, right_edge=False)
     p.put("magnet", 4, 0.9)
     p.put("bat", 10, 1.2)
     p.nut_row(5.5, 0.7, 4)
-    p.put("bat", 21, 4.2, name="high bat")
+    p.put("bat", 21, 4.6, name="high bat")  # a single jump passes under it, a double jump does not
     p.nut_arc(14.5, 20.5, 2.0, 6)
     p.put("bat", 31, 1.3)
     p.nut_row(33, 0.7, 6)
@@ -248,7 +254,7 @@ def bats():
 
 def canopy():
     p = Pattern("tile_canopy", 42, "Under the trees: a monkey throws its banana, an eagle sweeps over a gap.")
-    p.ground(-RUN_IN, 20, left_edge=False)
+    p.ground(-RUN_IN, 20, left_edge=False, step_down=STEP_DOWN)
     p.ground(23, 42.3, right_edge=False)
     p.put("tree_oak", 9)
     p.put("monkey", 8.2, 3.9)
@@ -266,9 +272,9 @@ def canopy():
 def ferry():
     p = Pattern("tile_ferry", 46, "A gap too wide to jump, crossed on a stone slab that keeps pace with the runner; "
                                   "then a log that gives way over a gap.")
-    p.ground(-RUN_IN, 10, left_edge=False)
+    p.ground(-RUN_IN, 10, left_edge=False, step_down=STEP_DOWN)
     # the slab waits at the near edge, a hand's breadth off the ground so it does not stop at once
-    p.put("land_piece", 11.6, 0.0)
+    p.put("land_piece", 11.6, -2 * STEP_DOWN)  # below the run-in it is stepped onto from
     p.ground(19, 27)
     p.put("falling_log", 30.3, 0.0)
     p.ground(33, 46.3, right_edge=False)
@@ -283,8 +289,8 @@ def ferry():
 
 def mushrooms():
     p = Pattern("tile_mushrooms", 46, "A mushroom lifts the runner to a ledge of jewels over a bear; then a log over a gap.")
-    p.ground(-RUN_IN, 30, left_edge=False)
-    p.put("rising_mushroom", 8, 0.0)
+    p.ground(-RUN_IN, 30, left_edge=False, step_down=STEP_DOWN)
+    p.put("rising_mushroom", 8, -2 * STEP_DOWN)  # set into the run-in
     p.put("ledge", 14, 3.4)
     p.put("jewel", 13.4, 4.3)
     p.put("jewel", 14.6, 4.3)
@@ -331,6 +337,8 @@ def world(patterns, first_start):
         zone("hazardEnd", "deathPointEndTile", -11.0, "hazards that leave the screen on the left are removed"),
         zone("deathZone", "deathPoint", 0.0, "below the level: a fall into a gap ends the run here", width=44, height=2,
              y=-7.5),
+        zone("backDeathZone", "deathPoint", -12.0, "behind the runner, beyond the widest screen: a runner pushed back "
+             "this far by a ledge it did not jump ends the run here, as if it had fallen"),
         start_ground(),
         {"name": "backgroundFar", "position": [0, 0], "sprite": "forest/bg_far.svg", "size": [24, 10], "sortingOrder": -20,
          "components": [{"type": "scrollingBackground1"}], "comment": "sky and hills; slides on even after a death"},

@@ -83,12 +83,17 @@ std::optional<BotView> BotEyes::look(platform::Engine& engine) {
     view.invulnerable = run->superPowerOn || run->alreadyDead;
     view.gravity = physics::gravity(engine).y * body->gravityScale();
     view.jumpSpeed = tapImpulse / std::max(0.01f, body->mass());
-    if (const std::optional<float> death = [&]() -> std::optional<float> {
-            for (platform::GameObject* zone : engine.findGameObjectsWithTag("deathPoint"))
-                if (auto* collider = zone->getComponent<physics::Collider2D>()) return boxOf(*collider).top;
-            return std::nullopt;
-        }())
-        view.deathHeight = *death + 0.5f;
+    // The death zone below the level: the widest one (another may stand behind the runner).
+    float widest = 0.0f;
+    for (platform::GameObject* zone : engine.findGameObjectsWithTag("deathPoint")) {
+        if (auto* collider = zone->getComponent<physics::Collider2D>()) {
+            const BotBox box = boxOf(*collider);
+            if (box.right - box.left > widest) {
+                widest = box.right - box.left;
+                view.deathHeight = box.top + 0.5f;
+            }
+        }
+    }
 
     // The tiles' speed this frame, for things seen for the first time.
     const platform::PrefsStore* store = engine.service<platform::PrefsStore>();
@@ -138,9 +143,24 @@ std::optional<BotView> BotEyes::look(platform::Engine& engine) {
             BotThing thing;
             thing.box = boxOf(*collider);
             thing.motion.velocity = velocityOf(*collider, thing.box);
-            if (behaviour != nullptr && behaviour->startMoving && behaviour->rules().throws) {
-                const physics::Rigidbody2D* thrown = object.getComponent<physics::Rigidbody2D>();
-                thing.motion.acceleration = {0.0f, gravity * (thrown != nullptr ? thrown->gravityScale() : 1.0f)};
+            if (behaviour != nullptr) {
+                // A hazard rides its tile; what it does of its own is known from its kind,
+                // which is sharper than a reading of its last moves (it changes at once).
+                const Hazard::Rules& rules = behaviour->rules();
+                thing.motion.velocity = tileVelocity;
+                if (behaviour->startMoving) {
+                    if (rules.throws) {
+                        const physics::Rigidbody2D* thrown = object.getComponent<physics::Rigidbody2D>();
+                        if (thrown != nullptr) {
+                            thing.motion.velocity = tileVelocity + thrown->velocity();
+                            thing.motion.acceleration = {0.0f, gravity * thrown->gravityScale()};
+                        }
+                    } else {
+                        float speed = rules.glideSpeed;
+                        if (const auto* eagle = dynamic_cast<const eagleMOvement*>(behaviour)) speed = eagle->theSpeed;
+                        thing.motion.velocity = tileVelocity + glideOf(rules.glide, speed);
+                    }
+                }
             }
             if (behaviour != nullptr && !behaviour->startMoving) {
                 const Hazard::Rules& rules = behaviour->rules();

@@ -18,7 +18,11 @@ constexpr float supportRight = 0.3f;
 constexpr float feet = RunnerBody::standingHeight;
 constexpr float comfortable = 0.35f;  // a no-tap margin this wide needs no search
 constexpr float marginCap = 1.5f;
-constexpr float tapCost = 0.02f;
+// Each tap must buy this much margin: a double jump is chosen only when it is clearly better.
+constexpr float tapCost = 0.1f;
+// Between plans as good as each other, the one that waits longer keeps more
+// choices open (and sees the world a little longer before it commits).
+constexpr float waitBonus = 0.002f;
 
 constexpr int firstTaps[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 18, 22, 26, 30};
 constexpr int secondTapGaps[] = {3, 5, 7, 9, 11, 13, 16, 19, 23};
@@ -174,9 +178,15 @@ float evaluateOn(const BotView& view, const Scene& scene, const BotPlan& plan) {
             margin = std::min(margin, gapBetween(body, h));
         }
         // Running into a surface's side: blocked and pushed back, the run slowed.
+        // Beside one (lower than its top), how near its side came counts too.
         const BotBox shins{x - bodyHalfWidth, x + bodyHalfWidth, y - feet + 0.12f, y + bodyHalfHeight};
-        for (std::size_t i = 0; i < scene.surfaces.size(); ++i)
-            if (static_cast<int>(i) != standing && shins.overlaps(surfaceBox(i, step))) return -0.5f - 0.4f * lateness;
+        for (std::size_t i = 0; i < scene.surfaces.size(); ++i) {
+            if (static_cast<int>(i) == standing) continue;
+            const BotBox b = surfaceBox(i, step);
+            if (shins.overlaps(b)) return -0.5f - 0.4f * lateness;
+            if (shins.bottom < b.top && b.bottom < shins.top)
+                margin = std::min(margin, std::max(b.left - shins.right, shins.left - b.right));
+        }
     }
     return margin;
 }
@@ -204,13 +214,15 @@ BotVerdict BotPlanner::decide(const BotView& view) const {
             for (int gap : secondTapGaps) plans.push_back({{k, k + gap}});
     }
     for (const BotPlan& plan : plans) {
-        const float score = evaluateOn(view, scene, plan) - tapCost * static_cast<float>(plan.taps.size());
+        const float score = evaluateOn(view, scene, plan) - tapCost * static_cast<float>(plan.taps.size()) +
+                            waitBonus * static_cast<float>(plan.taps.front());
         if (score > best) {
             best = score;
             bestFirst = plan.taps.front();
         }
     }
     verdict.margin = best;
+    verdict.firstTap = bestFirst;
     verdict.tapNow = bestFirst == 0;
     return verdict;
 }

@@ -27,6 +27,7 @@ struct BotVerdict {
     bool tapNow = false;
     bool searched = false;  // the no-tap plan was not enough, so the others were tried
     float margin = 0.0f;    // the chosen plan's; negative: every plan fails (the least bad one is taken)
+    int firstTap = -1;      // the chosen plan's first tap, in steps from now; -1: no tap
 };
 
 class BotPlanner {

@@ -112,9 +112,12 @@ TEST_F(ForestLevels, EveryPatternJoinsTheNextOneFlatAtTheSameHeight) {
         bool startsFlat = false;
         bool endsFlat = false;
         for (const Stretch& s : ground) {
-            EXPECT_NEAR(s.top, top, 1e-3) << pattern->name << ": a stretch of ground off the level's height";
-            // Reaching back under the pattern before it, and 4 m of flat run-in.
-            startsFlat = startsFlat || (s.left <= -2.9f && s.right >= 4.0f);
+            // Reaching back under the pattern before it, and 4 m of flat run-in, a step
+            // lower than the ground it comes from, so the runner's foot box steps down
+            // onto it instead of catching on its edge.
+            const bool runIn = s.left <= -2.9f && s.right >= 4.0f;
+            startsFlat = startsFlat || runIn;
+            EXPECT_NEAR(s.top, runIn ? top - 0.02f : top, 1e-3) << pattern->name << ": a stretch of ground off its height";
             // Flat from 4 m before the end to past it, for the pattern after it to reach under.
             endsFlat = endsFlat || (s.left <= length - 4.0f && s.right >= length);
         }
