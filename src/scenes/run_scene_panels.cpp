@@ -104,9 +104,9 @@ void buildResults(RunSceneBuild& build, GameObject& canvas) {
     GameObject& resume = ui::child(board, "continueButton", ui::inArt({420.0f, 500.0f}, {470.0f, 140.0f}));
     ui::picture(resume, build.art.sprite("hud/button_continue.svg"), true).preserveAspect = false;
     ui::bindClick(resume, call(build, &game::move_sc::goToContinue));
-    ui::label(ui::child(resume, "continueLabel", ui::inArt({118.0f, 18.0f}, {210.0f, 96.0f})), "CONTINUE",
-              {36, ui::cream, ui::boldFont, TextAnchor::middleLeft});
-    ui::label(ui::child(resume, "continuePrice", ui::inArt({330.0f, 18.0f}, {50.0f, 96.0f})), "5",
+    ui::label(ui::child(resume, "continueLabel", ui::inArt({152.0f, 18.0f}, {184.0f, 96.0f})), "CONTINUE",
+              {34, ui::cream, ui::boldFont, TextAnchor::middleLeft});
+    ui::label(ui::child(resume, "continuePrice", ui::inArt({336.0f, 18.0f}, {42.0f, 96.0f})), "5",
               {44, ui::cream, ui::boldFont, TextAnchor::middleRight});
     GameObject& diamond = ui::child(resume, "DiamondImageContinue", ui::inArt({386.0f, 38.0f}, {60.0f, 60.0f}));
     ui::picture(diamond, build.art.sprite("hud/icon_diamond.svg"));
