@@ -38,7 +38,8 @@
 //   with synchronous_commit on).
 // - Leaderboard order: best distance descending, then points descending, then the
 //   earlier account (smaller id) first. rank() = 1 + the accounts ahead in that
-//   order, answered in logarithmic time (see rank_tree.h), not by counting rows.
+//   order, answered from counts the storage keeps (rank_tree.h) in a time that
+//   grows neither with the number of accounts nor with the size of a tie.
 
 #include <array>
 #include <cstddef>
