@@ -70,6 +70,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
         };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--bot") {
+            o.bot = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames" || arg == "--seed") {
@@ -137,7 +139,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
 
 std::string usage() {
     return "usage: runner [--headless] [--frames N] [--script FILE|-] [--data-dir DIR] [--seed N] [--scene NAME]\n"
-           "              [--screenshot FILE.png] [--size WxH] [--lang CODE] [--server URL]\n"
+           "              [--screenshot FILE.png] [--size WxH] [--lang CODE] [--server URL] [--bot]\n"
            "  --headless      no window and no sound device; frames of a fixed 1/60 s\n"
            "  --frames N      quit after N frames (with --script: run N frames before the first command)\n"
            "  --script FILE   console commands, one per line, each answered by one JSON line\n"
@@ -149,7 +151,9 @@ std::string usage() {
            "  --screenshot F  when the run ends, its last frame as a PNG (headless: no display needed)\n"
            "  --size WxH      pixels of the window when it opens, or of the headless picture (default 1280x720)\n"
            "  --lang CODE     the device language (\"de\"), instead of the locale's\n"
-           "  --server URL    the game server (default $RUNNER_SERVER_URL or http://127.0.0.1:8765)\n";
+           "  --server URL    the game server (default $RUNNER_SERVER_URL or http://127.0.0.1:8765)\n"
+           "  --bot           an autopilot plays the runs (it looks ahead and taps to jump; after a death it\n"
+           "                  restarts); at the end the distances it reached are printed\n";
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // The runner's command line:
 //   runner [--headless] [--frames N] [--script FILE|-] [--data-dir DIR]
 //          [--seed N] [--scene NAME] [--screenshot FILE.png] [--size WxH] [--lang CODE]
+//          [--bot]
 
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +33,8 @@ struct AppOptions {
     // The game server's base address: --server, else $RUNNER_SERVER_URL, else the
     // embedded server's default on loopback.
     std::string serverAddress = "http://127.0.0.1:8765";
+    // The autopilot plays the runs (world/levels/bot.h); the console's "bot on|off" switches it.
+    bool bot = false;
     bool help = false;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/store/store_module.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scene_list.h"
+#include "world/levels/bot.h"
 
 #include <chrono>
 #include <fstream>
@@ -42,6 +43,10 @@ GameApp::GameApp(AppOptions options)
     // Input first: "went down this frame" must hold before anything else runs.
     input_ = std::make_unique<platform::input::InputModule>(*engine_);
     engine_->addModule(*input_);
+    // The bot taps like a player: after the input of the frame, before its physics.
+    bot_ = std::make_unique<game::levels::BotModule>();
+    bot_->setEnabled(options_.bot);
+    engine_->addModule(*bot_);
     storeModule_ = std::make_unique<platform::store::StoreModule>(*engine_, *store_);
     lifecycle_ = std::make_unique<AppLifecycle>(*engine_, *store_);
     modules_ = std::make_unique<RunnerModules>(*engine_, input_->pointer(),
@@ -64,6 +69,8 @@ GameApp::~GameApp() {
     modules_.reset();
     lifecycle_.reset();
     storeModule_.reset();
+    if (bot_) engine_->removeModule(*bot_);
+    bot_.reset();
     if (input_) engine_->removeModule(*input_);
     input_.reset();
     store_.reset();
@@ -89,6 +96,11 @@ int GameApp::run() {
     engine_->scenes().load(options_.scene);
     int status = options_.headless ? runHeadless() : runWindowed();
     if (options_.screenshot && !saveScreenshot() && status == 0) status = 1;
+    if (options_.bot) {
+        // The distance the bot reached, for soak runs and demos.
+        platform::log::info(bot_->summary());
+        std::cout << bot_->summary() << std::endl;
+    }
     engine_->shutdown();
     return status;
 }

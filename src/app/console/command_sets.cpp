@@ -6,7 +6,7 @@ void addAllCommands(CommandRegistry& registry) {
     addCoreCommands(registry);
     addUiCommands(registry);
     addAdCommands(registry);
-    // Later sets (pointer, widgets, the bot) join here.
+    addBotCommands(registry);
 }
 
 }  // namespace app::console
