@@ -55,8 +55,9 @@ std::pair<float, float> extentOf(const ObjectSpec& ground) {
 }  // namespace
 
 struct LevelRig::Modules {
-    explicit Modules(const Options& options)
-        : engine(engineSettings(options.seed)),
+    explicit Modules(const Options& given)
+        : options(given),
+          engine(engineSettings(options.seed)),
           resources(options.assets),
           sprites(options.assets / "sprites"),
           animations(resources, sprites),
@@ -64,7 +65,9 @@ struct LevelRig::Modules {
           render(engine, sprites, animations) {
         resources.mapFolder("Animation/", "animation", ".json");
         engine.provide<platform::Resources>(&resources);
+        if (options.beforePhysics != nullptr) engine.addModule(*options.beforePhysics);
         engine.addModule(physics);
+        if (options.afterPhysics != nullptr) engine.addModule(*options.afterPhysics);
         physics.setSortingOrderLookup(platform::render::sortingOrderOf);
         audio = std::make_unique<platform::audio::AudioModule>(engine, std::make_unique<platform::audio::SilentBackend>());
         engine.addModule(*audio);
@@ -75,9 +78,12 @@ struct LevelRig::Modules {
         engine.shutdown();
         engine.removeModule(*audio);
         engine.removeModule(physics);
+        for (platform::EngineModule* timing : {options.beforePhysics, options.afterPhysics})
+            if (timing != nullptr) engine.removeModule(*timing);
         engine.provide<platform::Resources>(nullptr);
     }
 
+    Options options;
     std::unique_ptr<platform::PrefsStore> store = platform::PrefsStore::inMemory();
     platform::physics::PhysicsModule physics;
     platform::Engine engine;

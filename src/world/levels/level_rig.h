@@ -27,6 +27,7 @@
 
 namespace platform {
 class Engine;
+class EngineModule;
 class GameObject;
 class PrefsStore;
 }  // namespace platform
@@ -46,6 +47,10 @@ public:
         // Synthesise the sound bank so every sound a file names is checked
         // (slow under sanitizers); without it the sounds are silent.
         bool withSounds = false;
+        // Engine modules to run just before and just after the physics step (a
+        // benchmark's stopwatch); not owned, they must outlive the rig.
+        platform::EngineModule* beforePhysics = nullptr;
+        platform::EngineModule* afterPhysics = nullptr;
     };
 
     explicit LevelRig(Options options);

@@ -1,0 +1,137 @@
+// The frame cost of a forest run played by the bot: the forest's own tile
+// stream, patterns, hazards, pick-ups and backgrounds on the level rig (the run
+// scene without its panels), the runner with its controller, and the bot
+// deciding every frame, for 10,000 headless frames. It prints the median and
+// 99th percentile of the whole frame (the bot's look-ahead included), of the
+// physics step alone in the same frames, and of the bot alone, so the share of
+// the engine and of the game's components shows as a ratio.
+//
+//   bench_world_forest [frames] [--assets DIR]
+//
+// A death restarts the run (counted); the bot should need none.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/engine_module.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/resources/resources.h"
+#include "run/move_sc.h"
+#include "world/levels/bot.h"
+#include "world/levels/level_rig.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The physics step's share of a frame: a stopwatch started by a module that
+// runs just before the physics module and stopped by one just after it.
+struct StepClock {
+    Clock::time_point began;
+    double frameSeconds = 0.0;
+};
+class StepStart final : public platform::EngineModule {
+public:
+    explicit StepStart(StepClock& clock) : clock_(clock) {}
+    void physicsStep(platform::Engine&, float) override { clock_.began = Clock::now(); }
+
+private:
+    StepClock& clock_;
+};
+class StepEnd final : public platform::EngineModule {
+public:
+    explicit StepEnd(StepClock& clock) : clock_(clock) {}
+    void physicsStep(platform::Engine&, float) override {
+        clock_.frameSeconds += std::chrono::duration<double>(Clock::now() - clock_.began).count();
+    }
+
+private:
+    StepClock& clock_;
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::min(at == 0 ? 0 : at - 1, values.size() - 1)];
+}
+
+void report(const char* what, const std::vector<double>& times) {
+    std::printf("  %-28s median %7.1f us   p99 %7.1f us   max %7.1f us\n", what, percentile(times, 0.5),
+                percentile(times, 0.99), percentile(times, 1.0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 10000;
+    std::filesystem::path assets = platform::Resources::locateAssets(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--assets" && i + 1 < argc)
+            assets = argv[++i];
+        else
+            frames = std::max(100, std::atoi(argv[i]));
+    }
+    platform::log::setMinimumLevel(platform::log::Level::error);
+
+    StepClock stepClock;
+    StepStart stepStart(stepClock);
+    StepEnd stepEnd(stepClock);
+    game::levels::LevelRig rig({.assets = assets, .world = "forest", .seed = 17, .beforePhysics = &stepStart,
+                                .afterPhysics = &stepEnd});
+    if (!rig.ok()) {
+        std::fprintf(stderr, "bench_world_forest: %s\n", rig.error().text().c_str());
+        return 2;
+    }
+    game::levels::Bot bot;
+    rig.startRun();
+
+    std::vector<double> frameTimes, stepTimes, withStep, botTimes;
+    frameTimes.reserve(static_cast<std::size_t>(frames));
+    stepTimes.reserve(static_cast<std::size_t>(frames));
+    botTimes.reserve(static_cast<std::size_t>(frames));
+    int deaths = 0;
+    float distance = 0.0f;
+    std::size_t mostObjects = 0;
+    for (int i = 0; i < frames; ++i) {
+        stepClock.frameSeconds = 0.0;
+        const auto began = Clock::now();
+        bot.play(rig.engine());
+        const auto decided = Clock::now();
+        rig.frame();
+        const auto ended = Clock::now();
+        frameTimes.push_back(std::chrono::duration<double, std::micro>(ended - began).count());
+        botTimes.push_back(std::chrono::duration<double, std::micro>(decided - began).count());
+        stepTimes.push_back(stepClock.frameSeconds * 1e6);
+        if (stepClock.frameSeconds > 0.0) withStep.push_back(stepClock.frameSeconds * 1e6);
+        mostObjects = std::max(mostObjects, rig.engine().activeScene()->objectCount());
+        const game::move_sc* runner = rig.runner();
+        if (runner != nullptr && runner->alreadyDead2) {
+            ++deaths;
+            distance += runner->meterCounter;
+            bot.forget();
+            rig.startRun();
+        }
+    }
+    if (const game::move_sc* runner = rig.runner()) distance += runner->meterCounter;
+
+    std::printf("bench_world_forest: %d frames of a bot-played forest run (%.0f m, %d death%s), at most %zu objects\n",
+                frames, static_cast<double>(distance), deaths, deaths == 1 ? "" : "s", mostObjects);
+    report("whole frame (bot included):", frameTimes);
+    report("physics step alone:", stepTimes);
+    report("  frames with a step:", withStep);
+    report("bot's decision:", botTimes);
+    const double frameMedian = percentile(frameTimes, 0.5);
+    const double stepMedian = percentile(stepTimes, 0.5);
+    std::printf("  frame / physics step (medians): %.2f\n", stepMedian > 0.0 ? frameMedian / stepMedian : 0.0);
+    return 0;
+}
