@@ -35,10 +35,12 @@ def r(v):
 # ------------------------------------------------------------------ kinds
 KINDS = {
     "ground": {"tag": "Ground", "comment": "a stretch of ground: its colliders and pictures come with each piece"},
-    "soil": {"sprite": "forest/ground.svg", "sortingOrder": 1},
-    "grass": {"sprite": "forest/grass_edge.svg", "sortingOrder": 2},
-    "edge_left": {"sprite": "forest/ground_edge_left.svg", "sortingOrder": 2},
-    "edge_right": {"sprite": "forest/ground_edge_right.svg", "sortingOrder": 2},
+    # In front of the hazards (3): a banana that falls through the ground is hidden by it,
+    # a bear's paws stand in the grass. The pick-ups (4) hang above it, the runner in front.
+    "soil": {"sprite": "forest/ground.svg", "sortingOrder": 5},
+    "grass": {"sprite": "forest/grass_edge.svg", "sortingOrder": 6},
+    "edge_left": {"sprite": "forest/ground_edge_left.svg", "sortingOrder": 6},
+    "edge_right": {"sprite": "forest/ground_edge_right.svg", "sortingOrder": 6},
     "tile_end": {"tag": "tileEnd", "colliders": [{"shape": "box", "size": [4, 3], "offset": [2, 0], "trigger": True}],
                  "comment": "the end marker at the pattern's end, reaching 4 m on to the right: the end checks see it "
                             "from the moment its left edge reaches them, even after a long frame"},

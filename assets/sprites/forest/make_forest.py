@@ -101,8 +101,12 @@ def grass_edge():
               stroke_opacity=0.6)
     flowers = "".join(C(x, top - 2, 4, c, detail=True, line=1.5).colour() + C(x, top - 2, 1.5, "#ffe29a", detail=True, line=0).colour()
                       for x, c in [(70, "#ffffff"), (210, "#ffd6f0"), (330, "#ffffff")])
-    body = G(P(turf, "url(#geTurf)"), P(blades, "url(#geTurf)", line=1.5), shine)
-    return defs, [(body, 4), flowers]
+    # The blades stand in front of the sky with only a thin line of their own, so
+    # the edge reads as light grass rather than a dark fringe.
+    body = G(P(turf, "url(#geTurf)"), shine)
+    tufts = P(blades, "url(#geBlade)", detail=True, line=1.2, stroke="#2f7a17")
+    defs.append(linear("geBlade", [(0, "#c8f59a"), (0.5, GRASS[1]), (1, GRASS[2])], 0, 0, 0, 1))
+    return defs, [(body, 4), tufts.colour(), flowers]
 
 
 def ground_edge(side):
