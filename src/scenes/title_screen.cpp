@@ -1,0 +1,242 @@
+#include "scenes/title_screen.h"
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_registry.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/store/prefs_store.h"
+#include "platform/ui/canvas.h"
+#include "progress/first_start_up.h"
+#include "progress/keys.h"
+#include "progress/run_keys.h"
+#include "scenes/run_scene.h"
+#include "scenes/run_scene_art.h"
+#include "scenes/run_scene_ui.h"
+
+#include <nlohmann/json.hpp>
+
+namespace scenes {
+
+std::string worldButtonName(int world) {
+    return std::string(runScenes.at(static_cast<std::size_t>(world)).name) + "Button";
+}
+std::string runnerButtonName(int character) {
+    return std::string(runnerChoices.at(static_cast<std::size_t>(character)).folder) + "Button";
+}
+std::string runnerMarkName(int character) {
+    return std::string(runnerChoices.at(static_cast<std::size_t>(character)).folder) + "Chosen";
+}
+
+namespace {
+
+constexpr int worldCount = static_cast<int>(runScenes.size());
+constexpr int runnerCount = static_cast<int>(runnerChoices.size());
+
+platform::PrefsStore* storeOf(const platform::Component& component, const char* forWhat) {
+    platform::PrefsStore* store = component.engine().service<platform::PrefsStore>();
+    if (store == nullptr) platform::log::error(std::string("title screen: no progress store to ") + forWhat);
+    return store;
+}
+
+}  // namespace
+
+void TitleScreen::start() {
+    if (runsFirstStartUp_) {
+        if (platform::PrefsStore* store = storeOf(*this, "start the installation")) progress::runFirstStartUp(*store);
+    }
+    showChosenRunner();
+}
+
+void TitleScreen::playWorld(int world) {
+    if (world < 0 || world >= worldCount) {
+        platform::log::error("title screen: no world " + std::to_string(world) + " to play");
+        return;
+    }
+    platform::PrefsStore* store = storeOf(*this, "start a run");
+    if (store == nullptr) return;
+    store->setInt(progress::key::selectedworld, world);
+    // What the hub leaves before every run: fresh challenges, a run just begun.
+    progress::markRunStart(*store);
+    scenes().load(runScenes[static_cast<std::size_t>(world)].name);
+}
+
+void TitleScreen::chooseCharacter(int character) {
+    if (character < 0 || character >= runnerCount) {
+        platform::log::error("title screen: no runner " + std::to_string(character) + " to choose");
+        return;
+    }
+    platform::PrefsStore* store = storeOf(*this, "choose a runner");
+    if (store == nullptr) return;
+    store->setInt(progress::key::selectedCharacter, character);
+    showChosenRunner();
+}
+
+void TitleScreen::showChosenRunner() {
+    const platform::PrefsStore* store = engine().service<platform::PrefsStore>();
+    const int stored = store != nullptr ? store->getInt(progress::key::selectedCharacter) : 0;
+    // A stored index the game does not know marks nobody rather than a guess.
+    chosen_ = stored >= 0 && stored < runnerCount ? stored : -1;
+    for (int i = 0; i < runnerCount; ++i) {
+        const bool chosen = i == chosen_;
+        const auto slot = static_cast<std::size_t>(i);
+        if (platform::GameObject* mark = runnerMarks[slot].get()) mark->setActive(chosen);
+        if (platform::ui::Text* name = runnerNames[slot].get()) name->setColor(chosen ? ui::gold : ui::cream);
+    }
+}
+
+void TitleScreen::describe(nlohmann::json& out) const { out["chosenRunner"] = chosen_; }
+
+namespace {
+
+using platform::GameObject;
+using platform::Vec2;
+using platform::ui::TextAnchor;
+
+// The layout, in reference pixels from the screen's top edge (y down).
+constexpr float ribbonTop = 24.0f;
+constexpr float ribbonScale = 1.3f;
+constexpr float playTop = 246.0f;
+constexpr float playScale = 1.35f;
+constexpr float worldsTop = 488.0f;
+constexpr float worldButtonScale = 0.72f;
+constexpr float worldSpacing = 340.0f;
+constexpr float grassTop = 872.0f;         // the top of the turf
+constexpr float surfaceDepth = 30.0f;      // the walking line below the turf's top
+constexpr float runnerSize = 200.0f;       // a 120 px figure shown larger
+constexpr float runnerFeet = 116.0f / 120.0f;
+constexpr float runnerSpacing = 290.0f;
+constexpr Vec2 buttonArt{400.0f, 140.0f};
+
+const char* const worldButtonArt[] = {"panels/button_green.svg", "panels/button_orange.svg",
+                                      "panels/button_purple.svg", "panels/button_red.svg",
+                                      "panels/button_blue.svg"};
+
+struct TitleBuild {
+    platform::Scene& scene;
+    run_scene::RunArt art;
+    TitleScreen& screen;
+    platform::Ref<TitleScreen> screenRef;
+};
+
+ui::RectLayout fromTop(float centreX, float top, Vec2 size) {
+    return ui::topCentre({centreX, -top}, size);
+}
+
+// A wide button from the art at `scale`, its words centred on the face.
+GameObject& wideButton(TitleBuild& build, GameObject& canvas, std::string name, const char* sprite,
+                       ui::RectLayout layout, float scale, std::string words, int wordSize) {
+    GameObject& object = ui::child(canvas, std::move(name), layout);
+    object.transform().setLocalScale({scale, scale, 1.0f});
+    ui::picture(object, build.art.sprite(sprite), true);
+    // The face sits above the button's shadow: words a little high of the middle.
+    ui::label(ui::child(object, object.name() + "Label", ui::inArt({20.0f, 12.0f}, {360.0f, 104.0f})),
+              std::move(words), {wordSize, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+    return object;
+}
+
+void buildBackdrop(TitleBuild& build, GameObject& canvas) {
+    // The 2400 x 1000 layers shown at the screen's height, cut at its sides.
+    constexpr Vec2 layerSize{2592.0f, 1080.0f};
+    ui::picture(ui::child(canvas, "farBackground", ui::centred({0.0f, 0.0f}, layerSize)),
+                build.art.sprite("forest/bg_far.svg"));
+    ui::picture(ui::child(canvas, "nearBackground", ui::centred({0.0f, 0.0f}, layerSize)),
+                build.art.sprite("forest/bg_near.svg"));
+    // Turf and soil along the bottom, block after block.
+    for (int block = 0; block < 5; ++block) {
+        const float left = -40.0f + 400.0f * static_cast<float>(block);
+        const std::string n = std::to_string(block);
+        ui::picture(ui::child(canvas, "ground" + n, ui::topLeft({left, -(grassTop + 20.0f)}, {400.0f, 200.0f})),
+                    build.art.sprite("forest/ground.svg"));
+        ui::picture(ui::child(canvas, "grass" + n, ui::topLeft({left, -grassTop}, {400.0f, 80.0f})),
+                    build.art.sprite("forest/grass_edge.svg"));
+    }
+}
+
+void buildTitle(TitleBuild& build, GameObject& canvas) {
+    GameObject& band = ui::child(canvas, "titleRibbon", fromTop(0.0f, ribbonTop, {760.0f, 150.0f}));
+    band.transform().setLocalScale({ribbonScale, ribbonScale, 1.0f});
+    ui::picture(band, build.art.sprite("panels/ribbon.svg"));
+    ui::label(ui::child(band, "title", ui::inArt({76.0f, 16.0f}, {608.0f, 100.0f})), std::string(gameTitle),
+              {68, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+}
+
+void buildPlay(TitleBuild& build, GameObject& canvas) {
+    GameObject& play = wideButton(build, canvas, std::string(playButtonName), "panels/button_green.svg",
+                                  fromTop(0.0f, playTop, buttonArt), playScale, "Play", 72);
+    ui::bindClick(play, [screen = build.screenRef] {
+        if (TitleScreen* s = screen.get()) s->playWorld(0);
+    });
+}
+
+void buildWorlds(TitleBuild& build, GameObject& canvas) {
+    for (int world = 0; world < worldCount; ++world) {
+        const auto slot = static_cast<std::size_t>(world);
+        const float x = worldSpacing * static_cast<float>(world - worldCount / 2);
+        GameObject& button = wideButton(build, canvas, worldButtonName(world), worldButtonArt[slot],
+                                        fromTop(x, worldsTop, buttonArt), worldButtonScale,
+                                        std::string(worldTitles[slot]), 52);
+        ui::bindClick(button, [screen = build.screenRef, world] {
+            if (TitleScreen* s = screen.get()) s->playWorld(world);
+        });
+    }
+}
+
+// The runners stand on the turf; a press anywhere on one (figure or name) chooses it.
+void buildRunners(TitleBuild& build, GameObject& canvas) {
+    constexpr float figureTop = grassTop + surfaceDepth - runnerSize * runnerFeet;
+    constexpr float markSize = 280.0f;
+    constexpr float tileTop = figureTop - 40.0f;
+    constexpr Vec2 tileSize{260.0f, 1080.0f - tileTop - 24.0f};
+    for (int character = 0; character < runnerCount; ++character) {
+        const auto slot = static_cast<std::size_t>(character);
+        const RunnerEntry& runner = runnerChoices[slot];
+        const float x = runnerSpacing * (static_cast<float>(character) - 1.5f);
+        GameObject& tile = ui::child(canvas, runnerButtonName(character), fromTop(x, tileTop, tileSize));
+        const float inX = (tileSize.x - runnerSize) / 2.0f;
+        GameObject& mark = ui::child(tile, runnerMarkName(character),
+                                     ui::inArt({(tileSize.x - markSize) / 2.0f, 40.0f + runnerSize / 2.0f - markSize / 2.0f},
+                                               {markSize, markSize}));
+        ui::picture(mark, build.art.sprite("effects/super_aura.svg"));
+        ui::picture(ui::child(tile, std::string(runner.folder) + "Figure", ui::inArt({inX, 40.0f}, {runnerSize, runnerSize})),
+                    build.art.sprite("characters/" + std::string(runner.folder) + "/stand.svg"));
+        GameObject& pill = ui::child(tile, std::string(runner.folder) + "Plate",
+                                     ui::inArt({10.0f, tileSize.y - 72.0f}, {240.0f, 68.0f}));
+        ui::picture(pill, build.art.sprite("hud/counter_back.svg")).preserveAspect = false;
+        platform::ui::Text& name = ui::label(ui::child(pill, std::string(runner.folder) + "Name", ui::filling()),
+                                             std::string(runner.title), {40, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+        build.screen.runnerMarks[slot] = mark.ref();
+        build.screen.runnerNames[slot] = &name;
+        ui::bindClick(tile, [screen = build.screenRef, character] {
+            if (TitleScreen* s = screen.get()) s->chooseCharacter(character);
+        });
+    }
+}
+
+void buildScreen(platform::Scene& scene, bool runsFirstStartUp) {
+    GameObject& camera = scene.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.transform().setPosition({0.0f, 0.0f, -10.0f});
+    camera.addComponent<platform::render::Camera>().setBackgroundColor(platform::Color::fromBytes(143, 208, 240));
+    TitleScreen& screen = camera.addComponent<TitleScreen>(runsFirstStartUp);
+
+    TitleBuild build{scene, run_scene::RunArt(scene.engine()), screen, &screen};
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<platform::ui::Canvas>();
+    buildBackdrop(build, canvas);
+    buildTitle(build, canvas);
+    buildPlay(build, canvas);
+    buildWorlds(build, canvas);
+    buildRunners(build, canvas);
+}
+
+}  // namespace
+
+void buildTitleScreen(platform::Scene& scene) { buildScreen(scene, true); }
+void buildInterimHub(platform::Scene& scene) { buildScreen(scene, false); }
+
+}  // namespace scenes
