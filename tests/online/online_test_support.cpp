@@ -100,7 +100,7 @@ std::vector<std::string> accountKeys() {
 void OnlineTest::SetUp() {
     database = std::make_unique<TestDatabase>(GetParam());
     if (database->skipped()) GTEST_SKIP() << "RUNNER_TEST_PG_URL is not set";
-    server = std::make_unique<ServerProcess>(database->address());
+    server = std::make_unique<ServerProcess>(database->address(), std::vector<std::string>{"--threads", "4"});
     ASSERT_TRUE(server->running()) << server->log();
     proxy = std::make_unique<RecordingProxy>(server->port());
 }

@@ -19,9 +19,17 @@
 #include "platform/net/reachability.h"
 #include "platform/store/prefs_store.h"
 #include "recording_proxy.h"
-#include "server_process.h"
+#include "support/server_process.h"
+#include "support/test_database.h"
 
 namespace onlinetest {
+
+// The real runner-server over a fresh database of either backend (the
+// PostgreSQL cases skip without RUNNER_TEST_PG_URL).
+using test_support::backends;
+using test_support::CommandResult;
+using test_support::ServerProcess;
+using test_support::TestDatabase;
 
 // One phone: its own store and its own link to a server address.
 class Device {

@@ -1,10 +1,7 @@
 #include "server_test_support.h"
 
 #include <curl/curl.h>
-#include <libpq-fe.h>
-#include <unistd.h>
 
-#include <random>
 #include <stdexcept>
 
 #include "protocol/endpoints.h"
@@ -13,27 +10,6 @@
 
 namespace api_test {
 namespace {
-
-std::string uniqueSuffix() {
-    static std::atomic<int> counter{0};
-    std::random_device seed;
-    return std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(seed() % 100000);
-}
-
-void pgExecute(const std::string& address, const std::string& sql) {
-    PGconn* connection = PQconnectdb(address.c_str());
-    if (PQstatus(connection) != CONNECTION_OK) {
-        const std::string message = PQerrorMessage(connection);
-        PQfinish(connection);
-        throw std::runtime_error("test database: cannot connect: " + message);
-    }
-    PGresult* result = PQexec(connection, sql.c_str());
-    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
-    const std::string message = PQresultErrorMessage(result);
-    PQclear(result);
-    PQfinish(connection);
-    if (!ok) throw std::runtime_error("test database: " + message);
-}
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);
@@ -45,36 +21,6 @@ struct CurlGlobal {
 };
 
 }  // namespace
-
-TestDatabase::TestDatabase(const std::string& backend) {
-    if (backend == "sqlite") {
-        folder_ = std::filesystem::temp_directory_path() / ("runner-server-test-" + uniqueSuffix());
-        std::filesystem::create_directories(folder_);
-        address_ = "sqlite:" + (folder_ / "server.sqlite").string();
-        return;
-    }
-    const char* url = std::getenv("RUNNER_TEST_PG_URL");
-    if (url == nullptr || *url == '\0') {
-        skipped_ = true;
-        return;
-    }
-    adminAddress_ = url;
-    schema_ = "api_test_" + uniqueSuffix();
-    pgExecute(adminAddress_, "CREATE SCHEMA " + schema_);
-    const char separator = adminAddress_.find('?') == std::string::npos ? '?' : '&';
-    address_ = adminAddress_ + separator + "options=-csearch_path%3D" + schema_;
-}
-
-TestDatabase::~TestDatabase() {
-    try {
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
-        if (!schema_.empty()) {
-            pgExecute(adminAddress_, "SET client_min_messages TO warning; DROP SCHEMA " + schema_ + " CASCADE");
-        }
-    } catch (const std::exception& error) {
-        ADD_FAILURE() << "cleaning the test database: " << error.what();
-    }
-}
 
 Client::Client(std::string baseAddress) : base_(std::move(baseAddress)) {
     static const CurlGlobal global;

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,28 +22,12 @@
 #include "server/api/game_service.h"
 #include "server/http/http_server.h"
 #include "server/storage/storage.h"
+#include "support/test_database.h"
 
 namespace api_test {
 
-class TestDatabase {
-public:
-    explicit TestDatabase(const std::string& backend);
-    ~TestDatabase();
-    TestDatabase(const TestDatabase&) = delete;
-    TestDatabase& operator=(const TestDatabase&) = delete;
-
-    bool skipped() const { return skipped_; }
-    const std::string& address() const { return address_; }
-
-private:
-    bool skipped_ = false;
-    std::string address_;
-    std::filesystem::path folder_;
-    std::string adminAddress_;
-    std::string schema_;
-};
-
-inline const std::vector<std::string> backends = {"sqlite", "postgresql"};
+using test_support::backends;
+using test_support::TestDatabase;
 
 struct Reply {
     long status = 0;  // 0: no HTTP answer
