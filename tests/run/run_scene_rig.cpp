@@ -1,4 +1,4 @@
-#include "run_test_support.h"
+#include "run_scene_rig.h"
 
 #include <cmath>
 
@@ -74,7 +74,7 @@ std::filesystem::path emptyFolder() { return std::filesystem::temp_directory_pat
 
 }  // namespace
 
-RunSceneTest::RunSceneTest()
+RunSceneRig::RunSceneRig()
     : resources(emptyFolder()),
       sprites(emptyFolder()),
       animations(resources, sprites),
@@ -106,59 +106,57 @@ RunSceneTest::RunSceneTest()
     game::move_sc::timerSuperStart = game::move_sc::timerSLowStart = 0.0f;
 }
 
-RunSceneTest::~RunSceneTest() {
+RunSceneRig::~RunSceneRig() {
     engine.shutdown();
     engine.removeModule(*audio);
     engine.removeModule(physics);
     engine.removeModule(input);
 }
 
-void RunSceneTest::loadRun(std::string_view scene) { ASSERT_TRUE(engine.scenes().load(scene)); }
-
-void RunSceneTest::frames(int count) {
+void RunSceneRig::frames(int count) {
     for (int i = 0; i < count; ++i) engine.runFrame(frameSeconds);
 }
 
-void RunSceneTest::playFor(double seconds) {
+void RunSceneRig::playFor(double seconds) {
     frames(static_cast<int>(std::lround(seconds / frameSeconds)));
 }
 
-void RunSceneTest::playUntilClock(float clock, int limit) {
+void RunSceneRig::playUntilClock(float clock, int limit) {
     for (int i = 0; i < limit && game::move_sc::timer < clock; ++i) engine.runFrame(frameSeconds);
 }
 
-game::move_sc& RunSceneTest::player() const { return component<game::move_sc>("player"); }
+game::move_sc& RunSceneRig::player() const { return component<game::move_sc>("player"); }
 
-GameObject& RunSceneTest::object(std::string_view name) const {
+GameObject& RunSceneRig::object(std::string_view name) const {
     const auto found = objects_.find(name);
     if (found == objects_.end() || !found->second) throw std::runtime_error("no object " + std::string(name));
     return *found->second;
 }
 
-platform::ui::Text& RunSceneTest::text(std::string_view name) const {
+platform::ui::Text& RunSceneRig::text(std::string_view name) const {
     return component<platform::ui::Text>(name);
 }
 
-bool RunSceneTest::shown(std::string_view name) const { return object(name).activeInHierarchy(); }
+bool RunSceneRig::shown(std::string_view name) const { return object(name).activeInHierarchy(); }
 
-int RunSceneTest::plays(std::string_view sound) const {
+int RunSceneRig::plays(std::string_view sound) const {
     int n = 0;
     for (const auto& e : silence->events()) n += e.kind == platform::audio::SilentBackend::Event::Kind::play && e.clip == sound;
     return n;
 }
 
-int RunSceneTest::stops(std::string_view sound) const {
+int RunSceneRig::stops(std::string_view sound) const {
     int n = 0;
     for (const auto& e : silence->events()) n += e.kind == platform::audio::SilentBackend::Event::Kind::stop && e.clip == sound;
     return n;
 }
 
-GameObject& RunSceneTest::touch(std::string_view tag, int sortingOrder) {
+GameObject& RunSceneRig::touch(std::string_view tag, int sortingOrder) {
     const platform::Vec3 at = object("player").transform().position();
     return triggerAt(tag, at.xy(), {1.0f, 1.0f}, sortingOrder);
 }
 
-GameObject& RunSceneTest::triggerAt(std::string_view tag, platform::Vec2 at, platform::Vec2 size, int sortingOrder) {
+GameObject& RunSceneRig::triggerAt(std::string_view tag, platform::Vec2 at, platform::Vec2 size, int sortingOrder) {
     platform::Scene& scene = *engine.activeScene();
     GameObject& thing = scene.createObject(std::string(tag) + "-thing");
     thing.setTag(std::string(tag));
@@ -171,17 +169,17 @@ GameObject& RunSceneTest::triggerAt(std::string_view tag, platform::Vec2 at, pla
     return thing;
 }
 
-void RunSceneTest::pressKey(platform::input::Key key) {
+void RunSceneRig::pressKey(platform::input::Key key) {
     input.keys().press(key);
     input.keys().release(key);
 }
 
-void RunSceneTest::dieByBear() {
+void RunSceneRig::dieByBear() {
     touch("bear", 3);
     frames(2);
 }
 
-void RunSceneTest::buildRunScene(platform::Scene& scene) {
+void RunSceneRig::buildRunScene(platform::Scene& scene) {
     objects_.clear();
     auto make = [&](const std::string& name) -> GameObject& {
         GameObject& o = scene.createObject(name);

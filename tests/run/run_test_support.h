@@ -1,104 +1,19 @@
 #pragma once
-// A small run scene on a real headless engine: physics, input, store, silent
-// audio and the animators. "player" stands on a floor tagged "Ground" with its
-// "groundCheck" sensor; every reference of move_sc is filled with an object of
-// the field's own name (sounds play clips of that name), so a test can look up
-// "gameOverPanel" or count the plays of "victorySound".
+// The fixture of the run's tests: the small run scene of run_scene_rig.h.
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
-#include "hub/ads/ads_module.h"
-#include "platform/ads/simulated_ads.h"
-#include "platform/audio/audio_backend.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
-#include "platform/core/scene.h"
-#include "platform/device/device.h"
-#include "platform/input/input_module.h"
-#include "platform/physics/physics_module.h"
-#include "platform/render/animation_library.h"
-#include "platform/render/render_module.h"
-#include "platform/render/sprite_library.h"
-#include "platform/resources/resources.h"
-#include "platform/store/prefs_store.h"
-#include "platform/store/store_module.h"
-#include "platform/ui/text.h"
-#include "run/move_sc.h"
+#include "run_scene_rig.h"
 
 namespace run_test {
 
-// The run scenes a restart can load, and the hub.
-inline constexpr std::string_view worldScenes[] = {"mainJungle", "beach", "cave", "pharaoh", "ice"};
-
-class RunSceneTest : public ::testing::Test {
+class RunSceneTest : public ::testing::Test, public RunSceneRig {
 protected:
-    RunSceneTest();
-    ~RunSceneTest() override;
-
     // Loads "mainJungle" (or another world scene) with the keys as the test set
     // them. The run's set-up has run; no frame has.
-    void loadRun(std::string_view scene = "mainJungle");
-
-    // Frames of 1/60 s; `seconds` runs as many as make up that much game time at scale 1.
-    void frames(int count);
-    void playFor(double seconds);
-    // Frames until the run clock has reached `clock` (at most `limit` frames).
-    void playUntilClock(float clock, int limit = 20000);
-
-    game::move_sc& player() const;
-    platform::GameObject& object(std::string_view name) const;
-    platform::ui::Text& text(std::string_view name) const;
-    // The component of that type on the named object; a missing one fails the test.
-    template <class T>
-    T& component(std::string_view name) const {
-        T* found = object(name).getComponent<T>();
-        if (found == nullptr) throw std::runtime_error("no such component on " + std::string(name));
-        return *found;
-    }
-    bool shown(std::string_view name) const;
-    std::string shownText(std::string_view name) const { return text(name).text(); }
-
-    // Plays and stops of the clip named after a sound field.
-    int plays(std::string_view sound) const;
-    int stops(std::string_view sound) const;
-
-    // A trigger that starts touching the player at the next physics step.
-    platform::GameObject& touch(std::string_view tag, int sortingOrder = 0);
-    // The same, at a place of its own.
-    platform::GameObject& triggerAt(std::string_view tag, platform::Vec2 at, platform::Vec2 size, int sortingOrder = 0);
-
-    void pressKey(platform::input::Key key);
-
-    // The player's death by a lethal bear, as a test sets it up most often.
-    void dieByBear();
-
-    platform::physics::PhysicsModule physics;
-    std::unique_ptr<platform::PrefsStore> storeHolder = platform::PrefsStore::inMemory();
-    platform::PrefsStore& store = *storeHolder;
-    platform::Resources resources;
-    platform::render::SpriteLibrary sprites;
-    platform::render::AnimationLibrary animations;
-    platform::Engine engine;
-    platform::input::InputModule input;
-    platform::store::StoreModule storeModule;
-    platform::audio::SilentBackend* silence = nullptr;
-    std::unique_ptr<platform::audio::AudioModule> audio;
-    platform::render::RenderModule render;
-    platform::device::Device device;
-    // The simulated ad network: a video loads in 1 s and lasts 5 s.
-    platform::ads::SimulatedAdProvider adProvider;
-    game::hub::AdsModule ads;
-
-private:
-    void buildRunScene(platform::Scene& scene);
-    std::map<std::string, platform::Ref<platform::GameObject>, std::less<>> objects_;
+    void loadRun(std::string_view scene = "mainJungle") { ASSERT_TRUE(engine.scenes().load(scene)); }
 };
 
 }  // namespace run_test
