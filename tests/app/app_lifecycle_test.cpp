@@ -7,25 +7,21 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
+#include "support/scratch_dir.h"
 
 namespace {
 
 class AppLifecycleTest : public ::testing::Test {
 protected:
     AppLifecycleTest()
-        : dir(std::filesystem::temp_directory_path() / ("runner-lifecycle-" + std::to_string(std::random_device{}()))),
+        : dir("runner-lifecycle"),
           engine(platform::Engine::Settings{.headless = true, .seed = 7}),
           store(platform::PrefsStore::open(dir / "prefs.sqlite")),
           lifecycle(engine, *store) {}
-    ~AppLifecycleTest() override {
-        engine.shutdown();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    ~AppLifecycleTest() override { engine.shutdown(); }
 
-    std::filesystem::path dir;
+    // Removed after the store has closed its file.
+    test_support::ScratchDir dir;
     platform::Engine engine;
     std::unique_ptr<platform::PrefsStore> store;
     app::AppLifecycle lifecycle;

@@ -1,6 +1,7 @@
 // The real runner binary, headless, driven through its console.
 
 #include "child_process.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,30 +9,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <thread>
 
 namespace {
 
 using app_test::ChildProcess;
 using nlohmann::json;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("runner-app-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::ScratchDir;
 
 class RunnerScenario : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // console: one command out, one JSON answer back.
 
 #include "../app/child_process.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,31 +12,13 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace scenes_test {
 
 // A data folder of its own for each run, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("runner-sandbox-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::ScratchDir;
 
 inline std::vector<std::string> sandboxArguments(const std::filesystem::path& dataDir,
                                                  std::vector<std::string> extra = {}) {

@@ -2,39 +2,26 @@
 // A scratch folder per test and a raw look into the store file beside the store.
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace store_test {
 
-class ScratchDir {
+// A scratch folder (removed afterwards) with a look at what the store left in it.
+class ScratchDir : public test_support::ScratchDir {
 public:
-    ScratchDir() {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() /
-                ("runner-store-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    ScratchDir() : test_support::ScratchDir("runner-store") {}
 
     // Every file in the folder whose name starts with `prefix`.
     std::vector<std::filesystem::path> filesStartingWith(const std::string& prefix) const {
         std::vector<std::filesystem::path> found;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        for (const auto& entry : std::filesystem::directory_iterator(path())) {
             if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
         }
         return found;
@@ -50,9 +37,6 @@ public:
         }
         return found;
     }
-
-private:
-    std::filesystem::path path_;
 };
 
 inline std::string readFile(const std::filesystem::path& file) {
