@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "platform/core/log.h"
@@ -43,6 +44,9 @@ struct Case {
     std::string pattern;
     bool slowDown;
 };
+
+// Shown by name in the test's output, not as bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.pattern << (c.slowDown ? " with slow-down" : ""); }
 
 class EveryForestPattern : public ::testing::TestWithParam<Case> {};
 
