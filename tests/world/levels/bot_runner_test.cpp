@@ -69,6 +69,12 @@ TEST(BotInTheRunner, TheConsoleSwitchesItOnAndOff) {
     const int taps = playing["taps"].get<int>();
     ask("frames 600");
     EXPECT_EQ(ask("bot")["taps"], taps) << "switched off, it taps no more";
+    // Ten seconds without a tap end the run; on again, the bot restarts the world after the results.
+    ask("bot on");
+    ask("frames 200");
+    const nlohmann::json restarted = ask("bot");
+    EXPECT_EQ(restarted["runs"], 2) << restarted.dump();
+    EXPECT_LT(restarted["distance"].get<int>(), 10) << restarted.dump();
     runner.closeInput();
     EXPECT_EQ(runner.wait(std::chrono::seconds(30)), 0);
 }
