@@ -67,8 +67,6 @@ std::string untilSettled(std::string text, Run run) {
 
 }  // namespace
 
-std::span<const std::string_view> removedNameWords() { return nameWords; }
-
 NameFilterRun filterNameOnce(std::string_view input) {
     Text text = utf8::decode(input);
     removeAll(text, U' ');

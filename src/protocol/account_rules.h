@@ -5,7 +5,6 @@
 // is, and it is long enough.
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,9 +18,6 @@ inline constexpr std::size_t maximumNameBytes = 64;
 inline constexpr std::size_t maximumPasswordBytes = 128;
 inline constexpr std::size_t maximumCountryBytes = 64;
 inline constexpr std::size_t maximumSuggestionBytes = 4096;
-
-// The words taken out of names, in the order they are taken out.
-std::span<const std::string_view> removedNameWords();
 
 // One run of the name field's filter.
 struct NameFilterRun {

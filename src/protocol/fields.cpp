@@ -100,10 +100,6 @@ const CreationValue* findCreationValue(std::string_view creationField) {
 
 std::span<const std::string_view> recordIntegerKeys() { return recordKeys; }
 
-bool isRecordIntegerKey(std::string_view key) {
-    return std::find(recordKeys.begin(), recordKeys.end(), key) != recordKeys.end();
-}
-
 std::optional<std::string_view> accountKeyOf(std::string_view recordKey) {
     for (const auto& [field, key] : accountKeys) {
         if (field == recordKey) return key;

@@ -27,7 +27,6 @@ namespace protocol {
 
 // The record's integer keys in the order the server writes them.
 std::span<const std::string_view> recordIntegerKeys();
-bool isRecordIntegerKey(std::string_view key);
 
 // The device's account key for a record field ("score" -> "Score1"); nullopt for
 // "name", "ps", "transfered" and anything that is no record field.

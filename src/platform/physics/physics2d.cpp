@@ -19,8 +19,6 @@ PhysicsModule* required(Engine& engine, const char* what) {
 
 }  // namespace
 
-PhysicsModule* physicsOf(Engine& engine) { return engine.findModule<PhysicsModule>(); }
-
 void ignoreLayerCollision(Engine& engine, int layerA, int layerB, bool ignore) {
     if (PhysicsModule* m = required(engine, "ignoreLayerCollision")) m->world().setLayerCollision(layerA, layerB, !ignore);
 }

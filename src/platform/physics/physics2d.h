@@ -11,11 +11,6 @@ class Engine;
 
 namespace platform::physics {
 
-class PhysicsModule;
-
-// nullptr when the engine runs without physics.
-PhysicsModule* physicsOf(Engine& engine);
-
 // Switches collisions between two layers off (ignore = true) or back on.
 // Pairs of the two layers touching now end at the next physics step, before it
 // resolves any collision; calling it again with the same value changes nothing.

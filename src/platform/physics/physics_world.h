@@ -77,7 +77,6 @@ public:
     // Removes the collider without contact events; its pending events vanish.
     void removeCollider(ColliderKey key);
     bool hasCollider(ColliderKey key) const;
-    BodyKey colliderBody(ColliderKey key) const;
     ColliderSettings colliderSettings(ColliderKey key) const;
 
     // A disabled collider is out of the simulation and silent: it sends no

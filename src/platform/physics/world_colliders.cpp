@@ -105,11 +105,6 @@ void World::removeCollider(ColliderKey key) {
 
 bool World::hasCollider(ColliderKey key) const { return impl_->collider(key) != nullptr; }
 
-BodyKey World::colliderBody(ColliderKey key) const {
-    const detail::ColliderRecord* record = impl_->collider(key);
-    return record == nullptr ? 0 : record->body;
-}
-
 ColliderSettings World::colliderSettings(ColliderKey key) const {
     const detail::ColliderRecord* record = impl_->collider(key);
     return record == nullptr ? ColliderSettings{} : record->settings;

@@ -36,10 +36,6 @@ void AnimationPlayer::enter(std::size_t state) {
     passedEnd_ = false;
 }
 
-void AnimationPlayer::restartState() {
-    if (controller_) enter(state_);
-}
-
 bool AnimationPlayer::conditionsHold(const AnimationTransition& transition) const {
     for (const AnimationCondition& condition : transition.conditions) {
         if (values_[condition.parameter] != condition.value) return false;

@@ -38,8 +38,6 @@ public:
     float speed() const { return speed_; }
 
     void advance(float seconds);
-    // Starts the current state again from its first frame.
-    void restartState();
 
     const AnimationState* state() const;
     std::string_view stateName() const;

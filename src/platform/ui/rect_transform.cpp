@@ -46,13 +46,6 @@ render::ScreenRect UiFrame::screenRect() const {
     return {x0, render::referenceHeight - y1, x1 - x0, y1 - y0};
 }
 
-Vec2 UiFrame::toLocal(render::ScreenPoint reference) const {
-    const float canvasY = render::referenceHeight - reference.y;
-    const float sx = scale.x != 0.0f ? scale.x : 1.0f;
-    const float sy = scale.y != 0.0f ? scale.y : 1.0f;
-    return {(reference.x - origin.x) / sx, (canvasY - origin.y) / sy};
-}
-
 UiFrame screenFrame() {
     UiFrame frame;
     frame.origin = {render::referenceWidth / 2.0f, render::referenceHeight / 2.0f};

@@ -57,8 +57,6 @@ struct UiFrame {
 
     // The rectangle on the reference screen (y down).
     render::ScreenRect screenRect() const;
-    // A reference-screen point in the object's own units (pivot at 0,0, y up).
-    Vec2 toLocal(render::ScreenPoint reference) const;
 };
 
 // The whole reference screen as a frame (what a canvas covers).

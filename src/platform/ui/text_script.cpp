@@ -105,24 +105,4 @@ const char* harfBuzzTag(Script script) {
     return "Zyyy";
 }
 
-std::string_view scriptName(Script script) {
-    switch (script) {
-        case Script::common: return "common";
-        case Script::inherited: return "inherited";
-        case Script::latin: return "latin";
-        case Script::greek: return "greek";
-        case Script::cyrillic: return "cyrillic";
-        case Script::armenian: return "armenian";
-        case Script::hebrew: return "hebrew";
-        case Script::arabic: return "arabic";
-        case Script::arabicVisual: return "arabic-visual";
-        case Script::devanagari: return "devanagari";
-        case Script::bengali: return "bengali";
-        case Script::thai: return "thai";
-        case Script::georgian: return "georgian";
-        case Script::other: return "other";
-    }
-    return "other";
-}
-
 }  // namespace platform::ui

@@ -43,6 +43,4 @@ bool isInvisibleFormat(char32_t c);
 // The four-letter ISO 15924 tag HarfBuzz shapes a run with ("Latn", "Arab", "Deva", ...).
 const char* harfBuzzTag(Script script);
 
-std::string_view scriptName(Script script);
-
 }  // namespace platform::ui
