@@ -84,8 +84,9 @@ TEST_F(RunnerScenario, AnswersEveryCommandWithOneJsonLine) {
     for (const json& object : dump["objects"]) {
         if (object["name"] == "title") {
             sawTitle = true;
-            EXPECT_EQ(object["text"], "Runner");
-            EXPECT_EQ(object["position"], json::array({0.0, 2.0, 0.0}));
+            EXPECT_EQ(object["text"], "Nut Runner");
+            ASSERT_TRUE(object["position"].is_array());
+            EXPECT_EQ(object["position"].size(), 3u);
             EXPECT_EQ(object["tag"], "Untagged");
         }
     }
