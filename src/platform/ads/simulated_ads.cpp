@@ -61,16 +61,20 @@ namespace {
 
 using State = SimulatedAdProvider::State;
 
-class SimulatedRewardedAd final : public RewardedAd, public std::enable_shared_from_this<SimulatedRewardedAd> {
+// What the rewarded ad and the interstitial share: the load through the
+// provider, whose result reaches the ad only while it lives, and events queued
+// with the ad held weakly, so an ad dropped before its event runs says nothing.
+template <class Self, class Interface>
+class SimulatedFullScreenAd : public Interface, public std::enable_shared_from_this<Self> {
 public:
-    SimulatedRewardedAd(std::shared_ptr<State> state, std::string unitId)
+    SimulatedFullScreenAd(std::shared_ptr<State> state, std::string unitId)
         : state_(std::move(state)), unitId_(std::move(unitId)) {}
 
-    void setHandlers(Handlers handlers) override { handlers_ = std::move(handlers); }
+    void setHandlers(typename Interface::Handlers handlers) override { handlers_ = std::move(handlers); }
 
     void loadAd(const AdRequest&) override {
         loaded_ = false;
-        std::weak_ptr<SimulatedRewardedAd> self = weak_from_this();
+        std::weak_ptr<Self> self = this->weak_from_this();
         state_->startLoad([self](bool filled, const std::string& why) {
             if (auto ad = self.lock()) ad->finishLoad(filled, why);
         });
@@ -78,12 +82,45 @@ public:
 
     bool isLoaded() const override { return loaded_; }
 
+protected:
+    // Puts up the overlay of `kind` for `seconds`; false when another ad is showing.
+    bool showOverlay(ShowingAd::Kind kind, double seconds, std::function<void(Self&, bool watchedToEnd)> finish) {
+        std::weak_ptr<Self> self = this->weak_from_this();
+        return state_->showOverlay(ShowingAd{kind, unitId_, seconds}, [self, finish = std::move(finish)](bool watched) {
+            if (auto ad = self.lock()) finish(*ad, watched);
+        });
+    }
+
+    void post(std::function<void()> event) {
+        std::weak_ptr<Self> self = this->weak_from_this();
+        state_->post([self, event = std::move(event)] {
+            if (auto keep = self.lock()) event();
+        });
+    }
+
+    std::shared_ptr<State> state_;
+    typename Interface::Handlers handlers_;
+    bool loaded_ = false;
+
+private:
+    void finishLoad(bool filled, const std::string& why) {
+        loaded_ = filled;
+        if (filled)
+            post([this] { if (handlers_.loaded) handlers_.loaded(); });
+        else
+            post([this, why] { if (handlers_.failedToLoad) handlers_.failedToLoad(why); });
+    }
+
+    std::string unitId_;
+};
+
+class SimulatedRewardedAd final : public SimulatedFullScreenAd<SimulatedRewardedAd, RewardedAd> {
+public:
+    using SimulatedFullScreenAd::SimulatedFullScreenAd;
+
     void show() override {
-        std::weak_ptr<SimulatedRewardedAd> self = weak_from_this();
-        const ShowingAd overlay{ShowingAd::Kind::rewarded, unitId_, state_->settings.videoSeconds};
-        if (!loaded_ || !state_->showOverlay(overlay, [self](bool watched) {
-                if (auto ad = self.lock()) ad->finishShow(watched);
-            })) {
+        if (!loaded_ || !showOverlay(ShowingAd::Kind::rewarded, state_->settings.videoSeconds,
+                                     [](SimulatedRewardedAd& ad, bool watched) { ad.finishShow(watched); })) {
             post([this] { if (handlers_.failedToShow) handlers_.failedToShow("The ad is not ready to show"); });
             return;
         }
@@ -92,14 +129,6 @@ public:
     }
 
 private:
-    void finishLoad(bool filled, const std::string& why) {
-        loaded_ = filled;
-        if (filled)
-            post([this] { if (handlers_.loaded) handlers_.loaded(); });
-        else
-            post([this, why] { if (handlers_.failedToLoad) handlers_.failedToLoad(why); });
-    }
-
     void finishShow(bool watchedToEnd) {
         if (watchedToEnd) {
             const double amount = state_->settings.rewardAmount;
@@ -108,78 +137,33 @@ private:
         }
         post([this] { if (handlers_.closed) handlers_.closed(); });
     }
-
-    // Queued events hold the ad weakly: an ad dropped before its event runs says nothing.
-    void post(std::function<void()> event) {
-        std::weak_ptr<SimulatedRewardedAd> self = weak_from_this();
-        state_->post([self, event = std::move(event)] {
-            if (auto keep = self.lock()) event();
-        });
-    }
-
-    std::shared_ptr<State> state_;
-    std::string unitId_;
-    Handlers handlers_;
-    bool loaded_ = false;
 };
 
-class SimulatedInterstitialAd final : public InterstitialAd,
-                                      public std::enable_shared_from_this<SimulatedInterstitialAd> {
+class SimulatedInterstitialAd final : public SimulatedFullScreenAd<SimulatedInterstitialAd, InterstitialAd> {
 public:
-    SimulatedInterstitialAd(std::shared_ptr<State> state, std::string unitId)
-        : state_(std::move(state)), unitId_(std::move(unitId)) {}
+    using SimulatedFullScreenAd::SimulatedFullScreenAd;
 
-    void setHandlers(Handlers handlers) override { handlers_ = std::move(handlers); }
-
-    void loadAd(const AdRequest&) override {
+    void loadAd(const AdRequest& request) override {
         requested_ = true;
-        loaded_ = false;
-        std::weak_ptr<SimulatedInterstitialAd> self = weak_from_this();
-        state_->startLoad([self](bool filled, const std::string& why) {
-            if (auto ad = self.lock()) ad->finishLoad(filled, why);
-        });
+        SimulatedFullScreenAd::loadAd(request);
     }
-
-    bool isLoaded() const override { return loaded_; }
 
     void show() override {
         if (!requested_) throw std::logic_error("interstitial shown before it was requested");
         if (!loaded_) return;
-        std::weak_ptr<SimulatedInterstitialAd> self = weak_from_this();
-        const ShowingAd overlay{ShowingAd::Kind::interstitial, unitId_, state_->settings.interstitialSeconds};
-        if (!state_->showOverlay(overlay, [self](bool) {
-                if (auto ad = self.lock()) ad->finishShow();
-            }))
+        if (!showOverlay(ShowingAd::Kind::interstitial, state_->settings.interstitialSeconds,
+                         [](SimulatedInterstitialAd& ad, bool) { ad.finishShow(); }))
             return;
         loaded_ = false;
         post([this] { if (handlers_.opening) handlers_.opening(); });
     }
 
 private:
-    void finishLoad(bool filled, const std::string& why) {
-        loaded_ = filled;
-        if (filled)
-            post([this] { if (handlers_.loaded) handlers_.loaded(); });
-        else
-            post([this, why] { if (handlers_.failedToLoad) handlers_.failedToLoad(why); });
-    }
-
     void finishShow() {
         post([this] { if (handlers_.closed) handlers_.closed(); });
     }
 
-    void post(std::function<void()> event) {
-        std::weak_ptr<SimulatedInterstitialAd> self = weak_from_this();
-        state_->post([self, event = std::move(event)] {
-            if (auto keep = self.lock()) event();
-        });
-    }
-
-    std::shared_ptr<State> state_;
-    std::string unitId_;
-    Handlers handlers_;
     bool requested_ = false;
-    bool loaded_ = false;
 };
 
 class SimulatedBannerView final : public BannerView {
