@@ -271,8 +271,9 @@ TEST(PatternBuild, MissingPicturesAndSoundsAreLoadErrorsWhenTheGameHasThem) {
     levels_test::TestEngine test;
     const auto made = test.scene().instantiate(ok->prefab, {0.0f, 0.0f, 0.0f});
     ASSERT_TRUE(made);
-    ASSERT_NE(made->getComponent<platform::audio::AudioSource>(), nullptr);
-    EXPECT_TRUE(made->getComponent<platform::audio::AudioSource>()->clip);
+    const auto* source = made->getComponent<platform::audio::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_NE(source->clip, nullptr);
 
     EXPECT_FALSE(parse(R"({"version": 1, "pattern": {"name": "t", "children": [{"name": "s", "sound": "boop"}]}})",
                        error, noKinds, withSounds));
