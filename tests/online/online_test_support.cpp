@@ -1,10 +1,5 @@
 #include "online_test_support.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include <nlohmann/json.hpp>
@@ -121,22 +116,6 @@ bool OnlineTest::createFromDevice(Device& device, const std::string& name, const
     game::online::SignInResult opened;
     if (!device.run(game::online::openCreatedAccount(device.link(), name, opened))) return false;
     return opened.outcome == game::online::SignInOutcome::applied;
-}
-
-RefusingPort::RefusingPort() {
-    socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (socket_ >= 0 && bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port_ = ntohs(address.sin_port);
-    }
-}
-
-RefusingPort::~RefusingPort() {
-    if (socket_ >= 0) close(socket_);
 }
 
 std::unique_ptr<Device> OnlineTest::signedInDevice(const std::string& name, const std::string& password) {

@@ -19,6 +19,7 @@
 #include "platform/net/reachability.h"
 #include "platform/store/prefs_store.h"
 #include "recording_proxy.h"
+#include "support/refusing_port.h"
 #include "support/server_process.h"
 #include "support/test_database.h"
 
@@ -30,6 +31,8 @@ using test_support::backends;
 using test_support::CommandResult;
 using test_support::ServerProcess;
 using test_support::TestDatabase;
+// A loopback port that refuses every connection (a network failure).
+using test_support::RefusingPort;
 
 // One phone: its own store and its own link to a server address.
 class Device {
@@ -103,21 +106,6 @@ protected:
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<RecordingProxy> proxy;
     platform::log::Capture log;
-};
-
-// A loopback port that is bound but never listens: connecting is refused at
-// once (a network failure), and no one else can take the port meanwhile.
-class RefusingPort {
-public:
-    RefusingPort();
-    ~RefusingPort();
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    std::string baseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int socket_ = -1;
-    int port_ = 0;
 };
 
 std::string backendName(const ::testing::TestParamInfo<std::string>& info);

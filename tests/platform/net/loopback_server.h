@@ -13,6 +13,8 @@
 #include <string_view>
 #include <thread>
 
+#include "support/refusing_port.h"
+
 namespace nettest {
 
 // Holds a handler back until the test opens it, so a test decides when a reply
@@ -51,19 +53,7 @@ private:
     int port_ = 0;
 };
 
-// A TCP port on 127.0.0.1 that is bound but never listens: connecting to it is
-// refused at once, and no other test can take it while this lives.
-class RefusingPort {
-public:
-    RefusingPort();
-    ~RefusingPort();
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    int port() const { return port_; }
-
-private:
-    int socket_ = -1;
-    int port_ = 0;
-};
+// A loopback port that refuses every connection.
+using test_support::RefusingPort;
 
 }  // namespace nettest
