@@ -34,11 +34,13 @@ bool Bot::play(platform::Engine& engine) {
     return true;
 }
 
-void BotModule::sceneLoaded(platform::Engine&, platform::Scene&) {
+void BotModule::sceneLoaded(platform::Engine& engine, platform::Scene&) {
     bot_.forget();
     counted_ = false;
     framesSinceDeath_ = 0;
-    ++stats_.runs;
+    stats_.distance = 0.0f;
+    // Only a run scene begins a run (the main page and the hub do not).
+    if (controllerOf(engine) != nullptr) ++stats_.runs;
 }
 
 void BotModule::pollInput(platform::Engine& engine) {
