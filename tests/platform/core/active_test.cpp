@@ -16,17 +16,7 @@ using platform::Scene;
 
 namespace {
 
-class ActiveTest : public ::testing::Test {
-protected:
-    ActiveTest() : engine(core_test::headless()) {
-        engine.scenes().add("main", [](Scene&) {});
-        engine.scenes().load("main");
-        scene = engine.activeScene();
-    }
-    Journal journal;
-    Engine engine;
-    Scene* scene = nullptr;
-};
+class ActiveTest : public core_test::MainSceneTest {};
 
 TEST_F(ActiveTest, ChildrenInheritTheParentsState) {
     GameObject& panel = scene->createObject("gameOverPanel");

@@ -1,6 +1,9 @@
 #pragma once
 // Helpers shared by the engine core tests: a component that writes each callback
-// it receives into a journal, and an engine set up for headless frames.
+// it receives into a journal, an engine set up for headless frames, and a
+// fixture with that engine and an empty scene loaded.
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
@@ -54,5 +57,19 @@ inline platform::Engine::Settings headless() {
     settings.seed = 1;
     return settings;
 }
+
+// A headless engine with the empty scene "main" (build index 0) loaded.
+class MainSceneTest : public ::testing::Test {
+protected:
+    MainSceneTest() : engine(headless()) {
+        engine.scenes().add("main", [](platform::Scene&) {});
+        engine.scenes().load("main");
+        scene = engine.activeScene();
+    }
+
+    Journal journal;  // outlives the engine, whose shutdown still reports to it
+    platform::Engine engine;
+    platform::Scene* scene = nullptr;
+};
 
 }  // namespace core_test

@@ -15,21 +15,13 @@ using platform::Scene;
 
 namespace {
 
-class DestroyTest : public ::testing::Test {
+class DestroyTest : public core_test::MainSceneTest {
 protected:
-    DestroyTest() : engine(core_test::headless()) {
-        engine.scenes().add("main", [](Scene&) {});
-        engine.scenes().load("main");
-        scene = engine.activeScene();
-    }
     GameObject& make(const std::string& name) {
         GameObject& o = scene->createObject(name);
         o.addComponent<Recorder>(journal, name);
         return o;
     }
-    Journal journal;
-    Engine engine;
-    Scene* scene = nullptr;
 };
 
 // Destroys a target from its update and reports what it saw right after.

@@ -41,17 +41,7 @@ Prefab tilePattern() {
     });
 }
 
-class PrefabTest : public ::testing::Test {
-protected:
-    PrefabTest() : engine(core_test::headless()) {
-        engine.scenes().add("main", [](Scene&) {});
-        engine.scenes().load("main");
-        scene = engine.activeScene();
-    }
-    Journal journal;  // outlives the engine, whose shutdown still reports to it
-    Engine engine;
-    Scene* scene = nullptr;
-};
+class PrefabTest : public core_test::MainSceneTest {};
 
 TEST_F(PrefabTest, EachCopyIsItsOwnTreeWithReferencesIntoItself) {
     const Prefab pattern = tilePattern();

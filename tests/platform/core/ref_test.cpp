@@ -17,17 +17,9 @@ using platform::Scene;
 
 namespace {
 
-class RefTest : public ::testing::Test {
+class RefTest : public core_test::MainSceneTest {
 protected:
-    RefTest() : engine(core_test::headless()) {
-        engine.scenes().add("main", [](Scene&) {});
-        engine.scenes().add("start", [](Scene&) {});
-        engine.scenes().load("main");
-        scene = engine.activeScene();
-    }
-    Journal journal;
-    Engine engine;
-    Scene* scene = nullptr;
+    RefTest() { engine.scenes().add("start", [](Scene&) {}); }
 };
 
 TEST_F(RefTest, DefaultAndNullRefsAreEmpty) {

@@ -20,16 +20,7 @@ void expectNear(Vec3 actual, Vec3 expected, const char* what) {
     EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
 
-class TransformTest : public ::testing::Test {
-protected:
-    TransformTest() : engine(core_test::headless()) {
-        engine.scenes().add("main", [](Scene&) {});
-        engine.scenes().load("main");
-        scene = engine.activeScene();
-    }
-    Engine engine;
-    Scene* scene = nullptr;
-};
+class TransformTest : public core_test::MainSceneTest {};
 
 TEST_F(TransformTest, WorldPositionComposesThroughTheParentChain) {
     GameObject& tile = scene->createObject("tile");

@@ -17,17 +17,7 @@ using platform::Scene;
 
 namespace {
 
-class UpdateOrderTest : public ::testing::Test {
-protected:
-    UpdateOrderTest() : engine(core_test::headless()) {
-        engine.scenes().add("main", [](Scene&) {});
-        engine.scenes().load("main");
-        scene = engine.activeScene();
-    }
-    Journal journal;
-    Engine engine;
-    Scene* scene = nullptr;
-};
+class UpdateOrderTest : public core_test::MainSceneTest {};
 
 TEST_F(UpdateOrderTest, UpdatesRunInCreationOrderEveryFrame) {
     // Parent/child and object boundaries do not change the order: creation does.
