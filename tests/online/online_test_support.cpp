@@ -6,6 +6,7 @@
 
 #include "online/account_calls.h"
 #include "online/sign_in.h"
+#include "online/write_back.h"
 #include "progress/keys.h"
 #include "progress/namespaced_keys.h"
 
@@ -90,6 +91,19 @@ std::vector<std::string> accountKeys() {
         keys.emplace_back(key);
     }
     return keys;
+}
+
+bool writeBack(Device& device, protocol::WriteBackOrder order) {
+    bool succeeded = false;
+    EXPECT_TRUE(device.run(game::online::writeBack(device.link(), order, &succeeded)));
+    return succeeded;
+}
+
+game::online::RefreshOutcome refresh(Device& device, game::online::RefreshScope scope, bool reachabilityTest) {
+    game::online::RefreshOutcome outcome = game::online::RefreshOutcome::notDone;
+    EXPECT_TRUE(device.run(
+        game::online::refreshRecord(device.link(), game::online::RefreshRequest{scope, reachabilityTest}, outcome)));
+    return outcome;
 }
 
 void OnlineTest::SetUp() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "online/refresh.h"
 #include "online/server_link.h"
 #include "platform/core/log.h"
 #include "platform/core/task_scheduler.h"
@@ -18,6 +19,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/reachability.h"
 #include "platform/store/prefs_store.h"
+#include "protocol/fields.h"
 #include "recording_proxy.h"
 #include "support/refusing_port.h"
 #include "support/server_process.h"
@@ -78,6 +80,13 @@ KeyValues readKeys(const platform::PrefsStore& store, const std::vector<std::str
 
 // Every account key of the record ("Score1" ... "rhinoCounteronline").
 std::vector<std::string> accountKeys();
+
+// The full write-back in `order` from the device; whether the server took it.
+bool writeBack(Device& device, protocol::WriteBackOrder order);
+// The record refresh from the device, and how it ended.
+game::online::RefreshOutcome refresh(Device& device,
+                                     game::online::RefreshScope scope = game::online::RefreshScope::allFields,
+                                     bool reachabilityTest = true);
 
 class OnlineTest : public ::testing::TestWithParam<std::string> {
 protected:

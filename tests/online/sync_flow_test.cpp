@@ -18,7 +18,6 @@ namespace onlinetest {
 namespace {
 
 using game::online::RefreshOutcome;
-using game::online::RefreshRequest;
 using game::online::RefreshScope;
 using protocol::WriteBackOrder;
 using Names = std::vector<std::string>;
@@ -34,18 +33,6 @@ KeyValues distinctValues() {
 
 void store(platform::PrefsStore& target, const KeyValues& values) {
     for (const auto& [key, value] : values) target.setInt(key, value);
-}
-
-bool writeBack(Device& device, WriteBackOrder order) {
-    bool succeeded = false;
-    EXPECT_TRUE(device.run(game::online::writeBack(device.link(), order, &succeeded)));
-    return succeeded;
-}
-
-RefreshOutcome refresh(Device& device, RefreshScope scope = RefreshScope::allFields, bool reachabilityTest = true) {
-    RefreshOutcome outcome = RefreshOutcome::notDone;
-    EXPECT_TRUE(device.run(game::online::refreshRecord(device.link(), RefreshRequest{scope, reachabilityTest}, outcome)));
-    return outcome;
 }
 
 using SyncFlow = OnlineTest;

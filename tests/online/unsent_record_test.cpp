@@ -17,22 +17,9 @@ namespace onlinetest {
 namespace {
 
 using game::online::RefreshOutcome;
-using game::online::RefreshRequest;
 using game::online::RefreshScope;
 using protocol::WriteBackOrder;
 using Names = std::vector<std::string>;
-
-bool writeBack(Device& device, WriteBackOrder order) {
-    bool succeeded = false;
-    EXPECT_TRUE(device.run(game::online::writeBack(device.link(), order, &succeeded)));
-    return succeeded;
-}
-
-RefreshOutcome refresh(Device& device, RefreshScope scope = RefreshScope::allFields) {
-    RefreshOutcome outcome = RefreshOutcome::notDone;
-    EXPECT_TRUE(device.run(game::online::refreshRecord(device.link(), RefreshRequest{scope, true}, outcome)));
-    return outcome;
-}
 
 using UnsentRecord = OnlineTest;
 
