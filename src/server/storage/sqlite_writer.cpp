@@ -3,6 +3,7 @@
 #include "server/storage/sqlite_writer.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "server/storage/storage.h"
@@ -12,8 +13,9 @@ namespace {
 
 // A group is bounded so that one commit never holds a very long queue's work.
 constexpr std::size_t largestGroup = 256;
-// The WAL is checkpointed this often while writes come in.
-constexpr auto checkpointInterval = std::chrono::milliseconds(100);
+// The WAL is checkpointed this often while writes come in: often enough that
+// the writer's own checkpoint finds almost nothing left to copy.
+constexpr auto checkpointInterval = std::chrono::milliseconds(5);
 // About 16 MB of WAL.
 constexpr int walRestartPages = 4000;
 
@@ -21,13 +23,17 @@ constexpr int walRestartPages = 4000;
 
 SqliteWriter::SqliteWriter(const std::filesystem::path& file, std::function<void(std::string_view)> log)
     : connection_(file), checkpointConnection_(std::make_unique<SqliteConnection>(file)), log_(std::move(log)) {
-    // The checkpoint thread copies the WAL into the database as it goes, off the
-    // writers' path. But the WAL only starts over from its beginning when a write
-    // transaction begins right after a checkpoint has copied everything, which a
-    // thread running beside a steady stream of writes never sees. So the writer
-    // checkpoints too, once the WAL passes this size: there is little left to copy
-    // by then, and its next transaction restarts the WAL, which stays bounded.
+    // The checkpoint thread copies the WAL into the database close behind the
+    // writes, off the writers' path. But the WAL only starts over from its
+    // beginning when a write transaction begins right after a checkpoint has
+    // copied everything, which a thread running beside a steady stream of writes
+    // never sees. So the writer checkpoints too, once the WAL passes this size:
+    // the thread has left little to copy and sync by then, and the writer's next
+    // transaction restarts the WAL, which stays bounded.
     connection_.setAutoCheckpoint(walRestartPages);
+    // The checkpoint connection never waits for a lock: a checkpoint that finds
+    // the writer or a reader in its way gives up and tries again next round.
+    checkpointConnection_->execute("PRAGMA busy_timeout = 0");
     // The writer revisits the same upper tree pages and indexes with every write.
     connection_.execute("PRAGMA cache_size = -65536");
     checkpointer_ = std::thread([this] { checkpointLoop(); });
@@ -160,19 +166,45 @@ void SqliteWriter::runBatch(const std::vector<Job*>& batch) {
     }
 }
 
+bool SqliteWriter::writerIdle() {
+    std::lock_guard lock(queueMutex_);
+    return !committing_ && pending_.empty();
+}
+
 void SqliteWriter::checkpointLoop() {
     bool failing = false;
+    // Set while the WAL waits to be started over, so rounds go on after the last
+    // write until it has been.
+    bool walLarge = false;
     std::unique_lock lock(checkpointMutex_);
     while (!stopping_) {
         checkpointWake_.wait_for(lock, checkpointInterval, [this] { return stopping_; });
-        if (stopping_ || commitsSinceCheckpoint_ == 0) {
+        if (stopping_ || (commitsSinceCheckpoint_ == 0 && !walLarge)) {
             continue;
         }
         commitsSinceCheckpoint_ = 0;
         lock.unlock();
         try {
             // PASSIVE copies what it can without waiting for readers or the writer.
-            checkpointConnection_->execute("PRAGMA wal_checkpoint(PASSIVE)");
+            std::int64_t walPages = 0;
+            std::int64_t copiedPages = 0;
+            {
+                SqliteStatement passive = checkpointConnection_->prepare("PRAGMA wal_checkpoint(PASSIVE)");
+                if (passive.step()) {
+                    walPages = passive.integer(1);
+                    copiedPages = passive.integer(2);
+                }
+            }
+            // The WAL only starts over from its beginning when nothing in it is
+            // left to copy and no reader still uses it. Under a steady stream of
+            // writes that seldom happens by itself, so once the WAL is large and
+            // fully copied, and no write is waiting, TRUNCATE starts it over (it
+            // takes the write lock only for that moment, never waiting for it).
+            walLarge = walPages >= walRestartPages;
+            if (walLarge && copiedPages == walPages && writerIdle()) {
+                SqliteStatement truncate = checkpointConnection_->prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+                walLarge = truncate.step() && truncate.integer(0) != 0;
+            }
             failing = false;
         } catch (const Error& error) {
             // A later round tries again; the WAL keeps every write meanwhile.

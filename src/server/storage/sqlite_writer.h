@@ -73,6 +73,8 @@ private:
     void lead(Job& own);
     void runBatch(const std::vector<Job*>& batch);
     void checkpointLoop();
+    // True while no write is committing or waiting.
+    bool writerIdle();
 
     SqliteConnection connection_;
     std::mutex queueMutex_;
