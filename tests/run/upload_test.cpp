@@ -1,95 +1,31 @@
 // The account's upload of its whole record at the end of a run, against a
 // real HTTP server on loopback.
 
-#include <httplib.h>
-
 #include <chrono>
-#include <mutex>
-#include <thread>
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "online/server_link.h"
 #include "platform/core/log.h"
 #include "platform/net/http_client.h"
+#include "platform/net/net_module.h"
 #include "platform/net/reachability.h"
 #include "run_test_support.h"
+#include "support/recording_server.h"
 
 namespace run_test {
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-// The game server's write-back endpoint, keeping every form it was sent.
-class RecordingServer {
-public:
-    RecordingServer() {
-        server_.Post("/usersupdatedb2.php", [this](const httplib::Request& request, httplib::Response& response) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            bodies_.push_back(request.body);
-            response.set_content("", "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // Bounded: a server that cannot start fails the test instead of hanging it.
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~RecordingServer() {
-        server_.stop();
-        thread_.join();
-    }
-    RecordingServer(const RecordingServer&) = delete;
-    RecordingServer& operator=(const RecordingServer&) = delete;
-
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::vector<std::string> bodies() const {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return bodies_;
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    mutable std::mutex mutex_;
-    std::vector<std::string> bodies_;
-};
-
-// The HTTP client's turn in the frame, as the app gives it one: just before
-// the tasks, so a reply resumes its task in the same frame.
-class HttpPolling : public platform::EngineModule {
-public:
-    explicit HttpPolling(platform::net::HttpClient& http) : http_(http) {}
-    void beforeTasks(platform::Engine&) override { http_.poll(); }
-
-private:
-    platform::net::HttpClient& http_;
-};
-
-Fields decodeForm(const std::string& body) {
-    Fields fields;
-    std::size_t start = 0;
-    while (start <= body.size()) {
-        const std::size_t end = std::min(body.find('&', start), body.size());
-        const std::string pair = body.substr(start, end - start);
-        const std::size_t equals = pair.find('=');
-        fields.emplace_back(httplib::detail::decode_url(pair.substr(0, equals), false),
-                            equals == std::string::npos ? "" : httplib::detail::decode_url(pair.substr(equals + 1), false));
-        start = end + 1;
-    }
-    return fields;
-}
+using test_support::decodeForm;
+using test_support::Fields;
+using test_support::RecordingServer;
 
 class Upload : public RunSceneTest {
 protected:
-    Upload() : link(http, store, reachability, server.base()), polling(http) {
-        engine.addModule(polling);
+    Upload() : link(http, store, reachability, server.base()) {
         engine.provide<game::online::ServerLink>(&link);
     }
-    ~Upload() override {
-        engine.shutdown();
-        engine.removeModule(polling);
-    }
+    ~Upload() override { engine.shutdown(); }
 
     void signedIn() {
         store.setInt("asGuest", 0);
@@ -108,18 +44,19 @@ protected:
 
     // Frames until the server has `count` bodies (bounded in count and time).
     std::vector<std::string> waitForBodies(std::size_t count) {
-        for (int i = 0; i < 400 && server.bodies().size() < count; ++i) {
+        for (int i = 0; i < 400 && server.forms().size() < count; ++i) {
             http.waitForActivity(std::chrono::milliseconds(5));
             frames(1);
         }
-        return server.bodies();
+        return server.forms();
     }
 
     RecordingServer server;
     platform::net::HttpClient http;
     platform::net::Reachability reachability;
     game::online::ServerLink link;
-    HttpPolling polling;
+    // The HTTP client's turn in the frame, as the app gives it: just before the tasks.
+    platform::net::NetModule polling{engine, http, reachability};
 };
 
 TEST_F(Upload, TheResultsOfAnAccountSendTheWholeRecordInTheEndOfRunOrder) {
@@ -166,7 +103,7 @@ TEST_F(Upload, AGuestUploadsNothing) {
         http.waitForActivity(std::chrono::milliseconds(5));
         frames(1);
     }
-    EXPECT_TRUE(server.bodies().empty());
+    EXPECT_TRUE(server.forms().empty());
     EXPECT_EQ(http.inFlight(), 0u);
 }
 

@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "run_scenarios/recording_server.h"
+#include "support/recording_server.h"
 #include "run_scenarios/runner_session.h"
 
 namespace {
 
-using run_scenarios::Fields;
-using run_scenarios::RecordingServer;
-using run_scenarios::decodeForm;
+using test_support::Fields;
+using test_support::RecordingServer;
+using test_support::decodeForm;
 
 // A signed-in account's record, and the form its end-of-run write-back sends
 // after a run that ended at 4 m (a new best).

@@ -1,10 +1,11 @@
 #pragma once
 // A loopback stand-in for the game server's write-back endpoint that keeps
 // every form it is sent, and the decoding of such a form into its fields in
-// the order they came.
+// the order they came. Header-only: the run tests and the run scenarios use it.
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -12,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace run_scenarios {
+namespace test_support {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -26,6 +27,7 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Bounded: a server that cannot start fails the test instead of hanging it.
         for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~RecordingServer() {
@@ -63,4 +65,4 @@ inline Fields decodeForm(const std::string& body) {
     return fields;
 }
 
-}  // namespace run_scenarios
+}  // namespace test_support
