@@ -125,7 +125,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
     sqlite3_extended_result_codes(db_, 1);
     try {
         // Waits for another process (an admin command) that holds the write lock.
-        execute("PRAGMA busy_timeout = 5000");
+        setBusyTimeout(busyTimeoutMs);
         // A file that is not a database fails here, before anything is written.
         useWal();
         // NORMAL: a commit has written its WAL frames to the file before it returns,

@@ -49,6 +49,9 @@ private:
 
 class SqliteConnection {
 public:
+    // A connection's usual wait for a lock another process holds.
+    static constexpr int busyTimeoutMs = 5000;
+
     // Opens (creating when absent) the file and sets the connection's pragmas:
     // WAL journal, synchronous=NORMAL, foreign keys, a busy wait for other processes.
     explicit SqliteConnection(const std::filesystem::path& file);
@@ -67,6 +70,9 @@ public:
     // The WAL size (in pages) past which a commit on this connection runs a
     // checkpoint itself; 0 never.
     void setAutoCheckpoint(int pages) { sqlite3_wal_autocheckpoint(db_, pages); }
+
+    // How long a statement waits for a lock another connection holds.
+    void setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
     // SQLite connections never break the way a network link does.
     bool broken() const { return false; }

@@ -54,7 +54,7 @@ constexpr const char* newsKey = "news_version";
 class SqliteStorage final : public Storage {
 public:
     SqliteStorage(const std::filesystem::path& file, const Options& options)
-        : writer_(std::make_unique<SqliteWriter>(file, options.log)),
+        : writer_(std::make_unique<SqliteWriter>(file, options.log, options.sqliteWalRestartPages)),
           readers_(options.connections != 0 ? options.connections : std::max(1U, std::thread::hardware_concurrency()),
                    [file] { return std::make_unique<SqliteConnection>(file); }) {
         migrate(options);

@@ -13,24 +13,40 @@ namespace {
 
 // A group is bounded so that one commit never holds a very long queue's work.
 constexpr std::size_t largestGroup = 256;
-// The WAL is checkpointed this often while writes come in: often enough that
-// the writer's own checkpoint finds almost nothing left to copy.
+// The WAL is checkpointed this often while writes come in, so that the copying
+// keeps close behind the writes.
 constexpr auto checkpointInterval = std::chrono::milliseconds(5);
-// About 16 MB of WAL.
-constexpr int walRestartPages = 4000;
+// 256 MB of WAL at 4 KB pages. A restart holds the writes for about 20 ms on
+// this kind of disk however little is left to copy (the final copy and two
+// syncs), so it is made rare: under a sustained stream of write-backs at 64
+// connections, every few seconds; an idle server truncates the WAL anyway.
+constexpr std::int64_t defaultWalRestartPages = 65536;
+// How long the checkpoint thread waits for the writer to take up a restart.
+constexpr auto restartPatience = std::chrono::milliseconds(200);
+// How long a restart waits for readers still on the old WAL before it gives up
+// for this time: their reads take well under a millisecond, and a long one (an
+// export) must not hold every write behind it.
+constexpr int restartReaderWaitMs = 3;
 
 }  // namespace
 
-SqliteWriter::SqliteWriter(const std::filesystem::path& file, std::function<void(std::string_view)> log)
-    : connection_(file), checkpointConnection_(std::make_unique<SqliteConnection>(file)), log_(std::move(log)) {
+SqliteWriter::SqliteWriter(const std::filesystem::path& file, std::function<void(std::string_view)> log,
+                           std::size_t walRestartPages)
+    : connection_(file),
+      checkpointConnection_(std::make_unique<SqliteConnection>(file)),
+      log_(std::move(log)),
+      walRestartPages_(walRestartPages != 0 ? static_cast<std::int64_t>(walRestartPages) : defaultWalRestartPages) {
     // The checkpoint thread copies the WAL into the database close behind the
     // writes, off the writers' path. But the WAL only starts over from its
-    // beginning when a write transaction begins right after a checkpoint has
-    // copied everything, which a thread running beside a steady stream of writes
-    // never sees. So the writer checkpoints too, once the WAL passes this size:
-    // the thread has left little to copy and sync by then, and the writer's next
-    // transaction restarts the WAL, which stays bounded.
-    connection_.setAutoCheckpoint(walRestartPages);
+    // beginning once everything in it has been copied while no write is under
+    // way, which a thread running beside a steady stream of writes never sees.
+    // SQLite's own answer, a checkpoint by the writer after every commit once
+    // the WAL is large, stalls the writes for as long as the WAL stays large:
+    // often many commits in a row. So the writer never checkpoints by itself;
+    // instead, once the WAL is large, the thread asks it for one restart at the
+    // boundary between two groups, right after a round of the thread's has left
+    // little to copy (see restartWal).
+    connection_.setAutoCheckpoint(0);
     // The checkpoint connection never waits for a lock: a checkpoint that finds
     // the writer or a reader in its way gives up and tries again next round.
     checkpointConnection_->execute("PRAGMA busy_timeout = 0");
@@ -61,7 +77,7 @@ void SqliteWriter::run(const std::function<void(SqliteConnection&)>& work) {
         }
     }
     if (!leading) {
-        job.wake.acquire();
+        job.wake.wait();
     }
     if (!job.done) {
         lead(job);
@@ -73,6 +89,9 @@ void SqliteWriter::run(const std::function<void(SqliteConnection&)>& work) {
 
 void SqliteWriter::lead(Job& own) {
     while (!own.done) {
+        if (restartWanted_.load(std::memory_order_acquire)) {
+            restartWal();
+        }
         std::vector<Job*> batch;
         {
             std::lock_guard lock(queueMutex_);
@@ -84,7 +103,7 @@ void SqliteWriter::lead(Job& own) {
         for (Job* job : batch) {
             job->done = true;
             if (job != &own) {
-                job->wake.release();
+                job->wake.signal();
             }
         }
     }
@@ -94,7 +113,7 @@ void SqliteWriter::lead(Job& own) {
         return;
     }
     // Writes came in while this group committed: their first caller commits them.
-    pending_.front()->wake.release();
+    pending_.front()->wake.signal();
 }
 
 void SqliteWriter::runBatch(const std::vector<Job*>& batch) {
@@ -166,9 +185,42 @@ void SqliteWriter::runBatch(const std::vector<Job*>& batch) {
     }
 }
 
+void SqliteWriter::restartWal() {
+    // No transaction is open between groups, so RESTART has the write lock to
+    // itself: it copies what the thread's last round left, waits a moment for
+    // the readers still on the old WAL, and starts the WAL over. A restart that
+    // cannot finish is asked for again after the thread's next round.
+    connection_.setBusyTimeout(restartReaderWaitMs);
+    try {
+        connection_.execute("PRAGMA wal_checkpoint(RESTART)");
+    } catch (const Error& error) {
+        if (log_) {
+            log_(std::string("sqlite: WAL restart failed (retrying): ") + error.what());
+        }
+    }
+    connection_.setBusyTimeout(SqliteConnection::busyTimeoutMs);
+    {
+        std::lock_guard lock(checkpointMutex_);
+        restartWanted_.store(false, std::memory_order_release);
+    }
+    checkpointWake_.notify_all();
+}
+
 bool SqliteWriter::writerIdle() {
     std::lock_guard lock(queueMutex_);
     return !committing_ && pending_.empty();
+}
+
+void SqliteWriter::askWriterToRestart() {
+    std::unique_lock lock(checkpointMutex_);
+    restartWanted_.store(true, std::memory_order_release);
+    // The thread starts no checkpoint of its own meanwhile: the restart would
+    // find the checkpoint lock taken and give up. Writes that stop before the
+    // writer sees the request leave the WAL to the idle TRUNCATE above.
+    checkpointWake_.wait_for(lock, restartPatience, [this] {
+        return stopping_ || !restartWanted_.load(std::memory_order_acquire) || writerIdle();
+    });
+    restartWanted_.store(false, std::memory_order_release);
 }
 
 void SqliteWriter::checkpointLoop() {
@@ -195,15 +247,15 @@ void SqliteWriter::checkpointLoop() {
                     copiedPages = passive.integer(2);
                 }
             }
-            // The WAL only starts over from its beginning when nothing in it is
-            // left to copy and no reader still uses it. Under a steady stream of
-            // writes that seldom happens by itself, so once the WAL is large and
-            // fully copied, and no write is waiting, TRUNCATE starts it over (it
-            // takes the write lock only for that moment, never waiting for it).
-            walLarge = walPages >= walRestartPages;
+            // Once the WAL is large it is started over: by a TRUNCATE from here
+            // while no write is under way (it takes the write lock only for that
+            // moment, never waiting for it), else by the writer between two groups.
+            walLarge = walPages >= walRestartPages_;
             if (walLarge && copiedPages == walPages && writerIdle()) {
                 SqliteStatement truncate = checkpointConnection_->prepare("PRAGMA wal_checkpoint(TRUNCATE)");
                 walLarge = truncate.step() && truncate.integer(0) != 0;
+            } else if (walLarge) {
+                askWriterToRestart();
             }
             failing = false;
         } catch (const Error& error) {

@@ -157,6 +157,9 @@ struct Options {
     std::size_t connections = 0;
     // Receives a line for every migration applied at start-up (optional).
     std::function<void(std::string_view)> log;
+    // SQLite: the WAL size, in pages, at which it is started over from its
+    // beginning while writes go on. 0: 65536 (256 MB at 4 KB pages).
+    std::size_t sqliteWalRestartPages = 0;
 };
 
 class Storage {
