@@ -8,6 +8,9 @@ namespace server::storage {
 
 std::string rankByNameSql(Dialect dialect) {
     const std::string big = dialect == Dialect::postgresql ? "::bigint" : "";
+    // PostgreSQL sums a bigint column into a numeric, which costs more than the
+    // range scans' reads; a count fits an integer, whose sum is a bigint.
+    const std::string count = dialect == Dialect::postgresql ? "n::integer" : "n";
     std::string sql = "WITH me AS (SELECT id AS i, 2147483647" + big + " - distance AS d, 2147483647" + big +
                       " - score AS s FROM accounts WHERE name = " + parameter(dialect, 1) + "), levels AS (";
     for (int level = 1; level <= 12; ++level) {
@@ -31,8 +34,9 @@ std::string rankByNameSql(Dialect dialect) {
                std::to_string(shift) + " AS p FROM me";
     }
     sql +=
-        ") SELECT 1 + COALESCE((SELECT SUM((SELECT COALESCE(SUM(n), 0) FROM rank_nodes WHERE block = levels.b AND "
-        "level = levels.l AND prefix BETWEEN levels.p - (levels.p & 255) AND levels.p - 1)) FROM levels), 0) FROM me";
+        ") SELECT 1 + COALESCE((SELECT SUM((SELECT COALESCE(SUM(" + count +
+        "), 0) FROM rank_nodes WHERE block = levels.b AND level = levels.l AND prefix BETWEEN levels.p - (levels.p & 255) "
+        "AND levels.p - 1)) FROM levels), 0) FROM me";
     return sql;
 }
 

@@ -133,11 +133,11 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
         // checkpoints (see sqlite_storage.h for why not FULL).
         execute("PRAGMA synchronous = NORMAL");
         execute("PRAGMA foreign_keys = ON");
-        // Reads come straight from the file's pages in memory (no copy per page
-        // and connection): the rank's range scans read many pages. Writes still go
-        // through the WAL. An I/O error on a mapped page would end the process,
-        // which is no worse for a server than a failed read.
-        execute("PRAGMA mmap_size = 1073741824");
+        // No memory-mapped reads: every connection maps the file on its own, and
+        // each time a checkpoint grows the file all of them unmap and map it
+        // again, which under a stream of writes stalled every thread of the
+        // server (measured: mixed load 16k requests/s mapped, 79k not).
+        execute("PRAGMA mmap_size = 0");
     } catch (const Error& error) {
         for (auto& [sql, statement] : statements_) {
             sqlite3_finalize(statement);

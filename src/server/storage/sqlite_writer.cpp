@@ -21,6 +21,8 @@ constexpr auto checkpointInterval = std::chrono::milliseconds(5);
 // syncs), so it is made rare: under a sustained stream of write-backs at 64
 // connections, every few seconds; an idle server truncates the WAL anyway.
 constexpr std::int64_t defaultWalRestartPages = 65536;
+// Writes stopped for this long: the WAL is truncated.
+constexpr auto quietSpell = std::chrono::seconds(1);
 // How long the checkpoint thread waits for the writer to take up a restart.
 constexpr auto restartPatience = std::chrono::milliseconds(200);
 // How long a restart waits for readers still on the old WAL before it gives up
@@ -224,17 +226,30 @@ void SqliteWriter::askWriterToRestart() {
 }
 
 void SqliteWriter::checkpointLoop() {
+    using Clock = std::chrono::steady_clock;
     bool failing = false;
     // Set while the WAL waits to be started over, so rounds go on after the last
     // write until it has been.
     bool walLarge = false;
+    // Set while the WAL file holds frames, so that a quiet spell truncates it.
+    bool walInUse = true;
+    Clock::time_point lastWrite = Clock::now();
     std::unique_lock lock(checkpointMutex_);
     while (!stopping_) {
         checkpointWake_.wait_for(lock, checkpointInterval, [this] { return stopping_; });
-        if (stopping_ || (commitsSinceCheckpoint_ == 0 && !walLarge)) {
+        if (stopping_) {
             continue;
         }
+        const bool wrote = commitsSinceCheckpoint_ != 0;
         commitsSinceCheckpoint_ = 0;
+        const Clock::time_point now = Clock::now();
+        if (wrote) {
+            lastWrite = now;
+        }
+        const bool quiet = !wrote && walInUse && now - lastWrite >= quietSpell;
+        if (!wrote && !walLarge && !quiet) {
+            continue;
+        }
         lock.unlock();
         try {
             // PASSIVE copies what it can without waiting for readers or the writer.
@@ -250,10 +265,17 @@ void SqliteWriter::checkpointLoop() {
             // Once the WAL is large it is started over: by a TRUNCATE from here
             // while no write is under way (it takes the write lock only for that
             // moment, never waiting for it), else by the writer between two groups.
+            // After a quiet spell the WAL is truncated whatever its size: the
+            // machine may have dropped its cold pages meanwhile, and the next
+            // writes, which start over at the beginning of the file, would then
+            // read every page they partly overwrite back from the disk first.
             walLarge = walPages >= walRestartPages_;
-            if (walLarge && copiedPages == walPages && writerIdle()) {
+            walInUse = walPages > 0;
+            if ((walLarge || quiet) && copiedPages == walPages && writerIdle()) {
                 SqliteStatement truncate = checkpointConnection_->prepare("PRAGMA wal_checkpoint(TRUNCATE)");
-                walLarge = truncate.step() && truncate.integer(0) != 0;
+                const bool truncated = truncate.step() && truncate.integer(0) == 0;
+                walLarge = walLarge && !truncated;
+                walInUse = !truncated;
             } else if (walLarge) {
                 askWriterToRestart();
             }

@@ -1,7 +1,9 @@
 // The SQLite WAL under a steady stream of writes beside readers: it is started
-// over again and again, so the file stays small, and nothing written is lost.
+// over again and again, so the file stays small, and nothing written is lost;
+// once the writes stop it is truncated.
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -92,6 +94,24 @@ TEST(SqliteWal, SteadyWritesBesideReadersKeepTheWalSmall) {
             EXPECT_EQ(storage->findAccount(name)->record[Field::score], lastScore[w][a]) << name;
         }
     }
+}
+
+// A quiet spell empties the WAL file: the next writes start a fresh file
+// instead of overwriting one whose pages the machine may have dropped.
+TEST(SqliteWal, WritesThatStopLeaveAnEmptyWalBehind) {
+    TestDatabase database("sqlite");
+    auto storage = database.open();
+    for (int i = 0; i < 20; ++i) {
+        create(*storage, "Quiet" + std::to_string(i), i, i);
+    }
+    const std::filesystem::path wal = database.file().string() + "-wal";
+    ASSERT_GT(sizeOrZero(wal), 0U);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sizeOrZero(wal) != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(sizeOrZero(wal), 0U);
+    EXPECT_EQ(storage->findAccount("Quiet19")->record[Field::score], 19);
 }
 
 }  // namespace
