@@ -78,7 +78,13 @@ bool measureHttp(const std::string& databaseAddress, const Options& options) {
     }
     const std::filesystem::path folder = std::filesystem::path(RUNNER_BINARY_DIR) / "bench-server-data";
     std::filesystem::create_directories(folder);
-    ServerProcess server(binary, databaseAddress, folder / "runner-server.log");
+    // The request log (one line per request, hundreds of megabytes a run) goes to
+    // a folder of its own, as a deployment's log does: written beside the SQLite
+    // file, its writes back to the disk delayed the database's syncs and tripled
+    // the write-back's p99.
+    const std::filesystem::path logFolder = std::filesystem::path(RUNNER_BINARY_DIR) / "bench-server-log";
+    std::filesystem::create_directories(logFolder);
+    ServerProcess server(binary, databaseAddress, logFolder / "runner-server.log");
 
     const std::vector<SignedIn> users = signIn(server.baseUrl(), options.accounts);
     if (users.empty()) {
