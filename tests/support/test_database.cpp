@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -22,14 +23,15 @@ void pgExecute(const std::string& address, const std::string& sql) {
     const std::string message = PQresultErrorMessage(result);
     PQclear(result);
     PQfinish(connection);
-    if (!ok) throw std::runtime_error("test database: " + message);
+    if (!ok) throw std::runtime_error("test database: " + message + " in " + sql);
 }
 
 TestDatabase::TestDatabase(const std::string& backend) {
     if (backend == "sqlite") {
         folder_ = std::filesystem::temp_directory_path() / ("runner-test-db-" + uniqueSuffix());
         std::filesystem::create_directories(folder_);
-        address_ = "sqlite:" + (folder_ / "server.sqlite").string();
+        file_ = folder_ / "server.sqlite";
+        address_ = "sqlite:" + file_.string();
         return;
     }
     const char* url = std::getenv("RUNNER_TEST_PG_URL");
@@ -53,6 +55,21 @@ TestDatabase::~TestDatabase() {
     } catch (const std::exception& error) {
         ADD_FAILURE() << "cleaning the test database: " << error.what();
     }
+}
+
+void TestDatabase::rawExecute(const std::string& sql) const {
+    if (file_.empty()) {
+        pgExecute(address_, sql);
+        return;
+    }
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open(file_.c_str(), &db);
+    char* error = nullptr;
+    const int code = opened == SQLITE_OK ? sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) : opened;
+    const std::string message = error != nullptr ? error : sqlite3_errstr(code);
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (code != SQLITE_OK) throw std::runtime_error("test database: " + message + " in " + sql);
 }
 
 }  // namespace test_support

@@ -27,11 +27,17 @@ public:
     bool skipped() const { return skipped_; }
     // The --db address of runner-server ("sqlite:/tmp/...", "postgresql://...").
     const std::string& address() const { return address_; }
+    // The SQLite file (empty for PostgreSQL).
+    const std::filesystem::path& file() const { return file_; }
+    // Runs SQL outside the server's storage, for tests that tamper with the
+    // database; throws with the database's message.
+    void rawExecute(const std::string& sql) const;
 
 private:
     bool skipped_ = false;
     std::string address_;
     std::filesystem::path folder_;
+    std::filesystem::path file_;
     std::string adminAddress_;
     std::string schema_;
 };

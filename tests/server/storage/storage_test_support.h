@@ -1,10 +1,6 @@
 #pragma once
-// What every storage test shares: a fresh, empty database of either backend.
-//
-// SQLite: a file in a scratch folder removed afterwards. PostgreSQL: a schema of
-// its own in the cluster of RUNNER_TEST_PG_URL (scripts/test-postgres), chosen
-// through the connection's search_path and dropped afterwards, so tests never
-// see each other's tables. Without RUNNER_TEST_PG_URL the PostgreSQL cases skip.
+// What every storage test shares: a fresh, empty database of either backend
+// (tests/support/test_database.h), a fixture over both, and account helpers.
 
 #include <gtest/gtest.h>
 
@@ -14,39 +10,20 @@
 #include <vector>
 
 #include "server/storage/storage.h"
+#include "support/test_database.h"
 
 namespace storage_test {
 
 using namespace server::storage;
 
-class TestDatabase {
+// The shared test database, opened as the storage under test.
+class TestDatabase : public test_support::TestDatabase {
 public:
-    // Skips the running test (GTEST_SKIP in the caller) when `skipped()` is true.
-    explicit TestDatabase(const std::string& backend);
-    ~TestDatabase();
-    TestDatabase(const TestDatabase&) = delete;
-    TestDatabase& operator=(const TestDatabase&) = delete;
-
-    bool skipped() const { return skipped_; }
-    const std::string& address() const { return address_; }
-    std::unique_ptr<Storage> open(const Options& options = {}) const { return Storage::open(address_, options); }
-    // The SQLite file (empty for PostgreSQL).
-    const std::filesystem::path& file() const { return file_; }
-    // Runs SQL outside the storage, for tests that tamper with the database.
-    void rawExecute(const std::string& sql) const;
-
-private:
-    std::string backend_;
-    bool skipped_ = false;
-    std::string address_;
-    std::filesystem::path folder_;
-    std::filesystem::path file_;
-    std::string adminAddress_;
-    std::string schema_;
+    using test_support::TestDatabase::TestDatabase;
+    std::unique_ptr<Storage> open(const Options& options = {}) const { return Storage::open(address(), options); }
 };
 
-// Both backends, for INSTANTIATE_TEST_SUITE_P.
-inline const std::vector<std::string> backends = {"sqlite", "postgresql"};
+using test_support::backends;
 
 // A fixture with a fresh database per test and `storage` opened on it.
 class BackendTest : public ::testing::TestWithParam<std::string> {
