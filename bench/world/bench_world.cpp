@@ -21,6 +21,7 @@
 #include "platform/core/engine_module.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "frame_timing.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider2d.h"
@@ -40,7 +41,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_world::Clock;
+using bench_world::percentile;
+using bench_world::StepClock;
+using bench_world::StepEnd;
+using bench_world::StepStart;
 using platform::GameObject;
 
 constexpr float patternWidth = 20.0f;
@@ -48,30 +53,6 @@ constexpr float startXTile = 30.0f;
 constexpr float checkWidth = 4.0f;
 constexpr float markerWidth = 0.5f;
 constexpr float checkX = startXTile - patternWidth / 2.0f - checkWidth / 2.0f - markerWidth / 2.0f;
-
-// Times the physics step: registered just before and just after the physics module.
-struct StepClock {
-    Clock::time_point began;
-    double frameSeconds = 0.0;
-};
-class StepStart final : public platform::EngineModule {
-public:
-    explicit StepStart(StepClock& clock) : clock_(clock) {}
-    void physicsStep(platform::Engine&, float) override { clock_.began = Clock::now(); }
-
-private:
-    StepClock& clock_;
-};
-class StepEnd final : public platform::EngineModule {
-public:
-    explicit StepEnd(StepClock& clock) : clock_(clock) {}
-    void physicsStep(platform::Engine&, float) override {
-        clock_.frameSeconds += std::chrono::duration<double>(Clock::now() - clock_.began).count();
-    }
-
-private:
-    StepClock& clock_;
-};
 
 GameObject& child(platform::Scene& s, GameObject& parent, const char* name, const char* tag, platform::Vec2 at) {
     GameObject& o = s.createObject(name, parent);
@@ -151,12 +132,6 @@ void buildLevel(platform::Scene& s) {
         else
             bg.addComponent<game::scrollingBackground1>().bgRend = picture;
     }
-}
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
-    return values[std::min(at, values.size() - 1)];
 }
 
 }  // namespace

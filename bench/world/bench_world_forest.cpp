@@ -22,6 +22,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/engine_module.h"
 #include "platform/core/log.h"
+#include "frame_timing.h"
 #include "platform/core/scene.h"
 #include "platform/resources/resources.h"
 #include "run/move_sc.h"
@@ -30,39 +31,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The physics step's share of a frame: a stopwatch started by a module that
-// runs just before the physics module and stopped by one just after it.
-struct StepClock {
-    Clock::time_point began;
-    double frameSeconds = 0.0;
-};
-class StepStart final : public platform::EngineModule {
-public:
-    explicit StepStart(StepClock& clock) : clock_(clock) {}
-    void physicsStep(platform::Engine&, float) override { clock_.began = Clock::now(); }
-
-private:
-    StepClock& clock_;
-};
-class StepEnd final : public platform::EngineModule {
-public:
-    explicit StepEnd(StepClock& clock) : clock_(clock) {}
-    void physicsStep(platform::Engine&, float) override {
-        clock_.frameSeconds += std::chrono::duration<double>(Clock::now() - clock_.began).count();
-    }
-
-private:
-    StepClock& clock_;
-};
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
-    return values[std::min(at == 0 ? 0 : at - 1, values.size() - 1)];
-}
+using bench_world::Clock;
+using bench_world::percentile;
+using bench_world::StepClock;
+using bench_world::StepEnd;
+using bench_world::StepStart;
 
 void report(const char* what, const std::vector<double>& times) {
     std::printf("  %-28s median %7.1f us   p99 %7.1f us   max %7.1f us\n", what, percentile(times, 0.5),

@@ -18,18 +18,8 @@ using platform::render::SpriteRenderer;
 using render_test::near;
 using render_test::Pixel;
 using render_test::pixelAt;
+using namespace render_test::colors;
 using render_test::RenderSceneTest;
-
-namespace {
-
-const Pixel red{255, 0, 0, 255};
-const Pixel green{0, 255, 0, 255};
-const Pixel blue{0, 0, 255, 255};
-const Pixel yellow{255, 255, 0, 255};
-const Pixel white{255, 255, 255, 255};
-const Pixel black{0, 0, 0, 255};
-
-}  // namespace
 
 TEST_F(RenderSceneTest, SpritesStandAtTheirWorldPositionAtTheirOwnSize) {
     addCamera(Vec3{0, 0, -10}).setBackgroundColor(Color::black());

@@ -27,6 +27,17 @@ struct Pixel {
 };
 std::string toString(const Pixel& p);
 
+// The opaque colours the engine's test sprites are drawn in.
+namespace colors {
+inline constexpr Pixel red{255, 0, 0, 255};
+inline constexpr Pixel green{0, 255, 0, 255};
+inline constexpr Pixel blue{0, 0, 255, 255};
+inline constexpr Pixel yellow{255, 255, 0, 255};
+inline constexpr Pixel white{255, 255, 255, 255};
+inline constexpr Pixel black{0, 0, 0, 255};
+inline constexpr Pixel grey{128, 128, 128, 255};
+}  // namespace colors
+
 // The pixel at (x, y) of a 32-bit ARGB surface.
 Pixel pixelAt(const SDL_Surface& surface, int x, int y);
 // True when every channel is within `tolerance` of the expected colour.

@@ -17,16 +17,9 @@ using platform::render::SurfacePtr;
 using render_test::near;
 using render_test::Pixel;
 using render_test::pixelAt;
+using namespace render_test::colors;
 
 namespace {
-
-const Pixel red{255, 0, 0, 255};
-const Pixel green{0, 255, 0, 255};
-const Pixel blue{0, 0, 255, 255};
-const Pixel yellow{255, 255, 0, 255};
-const Pixel white{255, 255, 255, 255};
-const Pixel black{0, 0, 0, 255};
-const Pixel grey{128, 128, 128, 255};
 
 SpriteRef engineSprite(const char* file) { return Sprite::load(render_test::spritesDir() / "engine" / file); }
 
