@@ -218,7 +218,7 @@ void SqliteWriter::askWriterToRestart() {
     restartWanted_.store(true, std::memory_order_release);
     // The thread starts no checkpoint of its own meanwhile: the restart would
     // find the checkpoint lock taken and give up. Writes that stop before the
-    // writer sees the request leave the WAL to the idle TRUNCATE above.
+    // writer sees the request leave the WAL to the checkpoint loop's TRUNCATE.
     checkpointWake_.wait_for(lock, restartPatience, [this] {
         return stopping_ || !restartWanted_.load(std::memory_order_acquire) || writerIdle();
     });
@@ -231,7 +231,8 @@ void SqliteWriter::checkpointLoop() {
     // Set while the WAL waits to be started over, so rounds go on after the last
     // write until it has been.
     bool walLarge = false;
-    // Set while the WAL file holds frames, so that a quiet spell truncates it.
+    // Set from the first write after a TRUNCATE until the next: a restarted WAL
+    // holds no frames but keeps its size on the disk.
     bool walInUse = true;
     Clock::time_point lastWrite = Clock::now();
     std::unique_lock lock(checkpointMutex_);
@@ -245,6 +246,7 @@ void SqliteWriter::checkpointLoop() {
         const Clock::time_point now = Clock::now();
         if (wrote) {
             lastWrite = now;
+            walInUse = true;
         }
         const bool quiet = !wrote && walInUse && now - lastWrite >= quietSpell;
         if (!wrote && !walLarge && !quiet) {
@@ -270,12 +272,11 @@ void SqliteWriter::checkpointLoop() {
             // writes, which start over at the beginning of the file, would then
             // read every page they partly overwrite back from the disk first.
             walLarge = walPages >= walRestartPages_;
-            walInUse = walPages > 0;
             if ((walLarge || quiet) && copiedPages == walPages && writerIdle()) {
                 SqliteStatement truncate = checkpointConnection_->prepare("PRAGMA wal_checkpoint(TRUNCATE)");
                 const bool truncated = truncate.step() && truncate.integer(0) == 0;
                 walLarge = walLarge && !truncated;
-                walInUse = !truncated;
+                walInUse = walInUse && !truncated;
             } else if (walLarge) {
                 askWriterToRestart();
             }
