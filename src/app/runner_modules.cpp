@@ -15,6 +15,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/text_table.h"
 #include "platform/ui/text_texture.h"
 #include "platform/ui/ui_system.h"
 
@@ -56,6 +57,21 @@ std::unique_ptr<platform::device::Device> makeDevice(bool headless, const std::o
     return device;
 }
 
+// The English table until the player's language is chosen at the main page.
+std::unique_ptr<platform::ui::TextTable> loadTexts(const platform::Resources& resources) {
+    auto texts = std::make_unique<platform::ui::TextTable>();
+    const std::optional<std::string> text = resources.readText("I18n/en");
+    if (!text) {
+        platform::log::error("texts: no table \"I18n/en\"; every text shows its identifier");
+        return texts;
+    }
+    auto read = platform::ui::TextTable::parse(*text);
+    if (!read.error.empty())
+        platform::log::error("texts: I18n/en line " + std::to_string(read.errorLine) + ": " + read.error);
+    *texts = std::move(read.table);
+    return texts;
+}
+
 }  // namespace
 
 std::filesystem::path locateAssets() {
@@ -71,6 +87,8 @@ RunnerModules::RunnerModules(platform::Engine& engine, platform::input::Pointer&
     : engine_(engine) {
     resources_ = makeResources(settings.assets);
     engine_.provide<platform::Resources>(resources_.get());
+    texts_ = loadTexts(*resources_);
+    engine_.provide<platform::ui::TextTable>(texts_.get());
 
     // The UI takes the pointer's presses of the frame: after the input module.
     ui_ = std::make_unique<platform::ui::UiSystem>(engine_, pointer);
@@ -119,6 +137,8 @@ RunnerModules::~RunnerModules() {
     physics_.reset();
     engine_.removeModule(*ui_);
     ui_.reset();
+    if (engine_.service<platform::ui::TextTable>() == texts_.get()) engine_.provide<platform::ui::TextTable>(nullptr);
+    texts_.reset();
     if (engine_.service<platform::Resources>() == resources_.get()) engine_.provide<platform::Resources>(nullptr);
     resources_.reset();
 }

@@ -15,6 +15,7 @@
 //   platform::Resources         "Animation/X" animation/X.json, "I18n/X" i18n/X.txt,
 //                               "No1".."No3" the rank medals, "flags/<iso code>" Debian's
 //                               flags (the "countries/" table joins with the main page)
+//   platform::ui::TextTable     the interface texts (I18n/en)
 //   platform::audio::SoundBank  the sounds of assets/sounds/effects.json
 //   platform::audio::AudioBackend, platform::device::Device, platform::ads::AdProvider,
 //   and the render module's sprite and animation libraries.
@@ -44,6 +45,7 @@ class Renderer;
 class SpriteLibrary;
 }  // namespace platform::render
 namespace platform::ui {
+class TextTable;
 class UiSystem;
 }
 namespace platform::audio {
@@ -77,6 +79,7 @@ public:
     RunnerModules& operator=(const RunnerModules&) = delete;
 
     platform::Resources& resources() { return *resources_; }
+    platform::ui::TextTable& texts() { return *texts_; }
     platform::physics::PhysicsModule& physics() { return *physics_; }
     platform::render::RenderModule& render() { return *render_; }
     platform::ui::UiSystem& ui() { return *ui_; }
@@ -95,6 +98,7 @@ private:
 
     platform::Engine& engine_;
     std::unique_ptr<platform::Resources> resources_;
+    std::unique_ptr<platform::ui::TextTable> texts_;
     std::unique_ptr<platform::render::SpriteLibrary> sprites_;
     std::unique_ptr<platform::render::AnimationLibrary> animations_;
     std::unique_ptr<platform::ui::UiSystem> ui_;
