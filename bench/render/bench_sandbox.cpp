@@ -27,7 +27,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_texture.h"
-#include "scenes/sandbox_scene.h"
+#include "sandbox/scene.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ struct SandboxBench {
                   app::MediaSettings{.headless = true, .assets = std::filesystem::path(RUNNER_SOURCE_DIR) / "assets"}) {
         platform::log::setMinimumLevel(platform::log::Level::warning);
         modules.setRenderer(platform::render::Renderer::createHeadless(1280, 720));
-        engine.scenes().add("sandbox", scenes::buildSandbox);
+        engine.scenes().add("sandbox", sandbox::buildSandbox);
         engine.scenes().load("sandbox");
         scene = engine.activeScene();
         // Topped up once the scene has started (its first jewel is in place).

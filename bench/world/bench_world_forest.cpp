@@ -26,8 +26,8 @@
 #include "platform/core/scene.h"
 #include "platform/resources/resources.h"
 #include "run/move_sc.h"
-#include "world/levels/bot.h"
-#include "world/levels/level_rig.h"
+#include "bot/bot.h"
+#include "level_check/level_rig.h"
 
 namespace {
 
@@ -59,13 +59,13 @@ int main(int argc, char** argv) {
     StepClock stepClock;
     StepStart stepStart(stepClock);
     StepEnd stepEnd(stepClock);
-    game::levels::LevelRig rig({.assets = assets, .world = "forest", .seed = 17, .beforePhysics = &stepStart,
+    game::level_check::LevelRig rig({.assets = assets, .world = "forest", .seed = 17, .beforePhysics = &stepStart,
                                 .afterPhysics = &stepEnd});
     if (!rig.ok()) {
         std::fprintf(stderr, "bench_world_forest: %s\n", rig.error().text().c_str());
         return 2;
     }
-    game::levels::Bot bot;
+    game::bot::Bot bot;
     rig.startRun();
 
     std::vector<double> frameTimes, stepTimes, withStep, botTimes;

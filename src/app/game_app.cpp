@@ -16,7 +16,7 @@
 #include "platform/store/store_module.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scene_list.h"
-#include "world/levels/bot.h"
+#include "bot/bot.h"
 
 #include <chrono>
 #include <fstream>
@@ -44,7 +44,7 @@ GameApp::GameApp(AppOptions options)
     input_ = std::make_unique<platform::input::InputModule>(*engine_);
     engine_->addModule(*input_);
     // The bot taps like a player: after the input of the frame, before its physics.
-    bot_ = std::make_unique<game::levels::BotModule>();
+    bot_ = std::make_unique<game::bot::BotModule>();
     bot_->setEnabled(options_.bot);
     engine_->addModule(*bot_);
     storeModule_ = std::make_unique<platform::store::StoreModule>(*engine_, *store_);

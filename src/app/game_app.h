@@ -21,7 +21,7 @@ namespace platform::store {
 class StoreModule;
 }
 
-namespace game::levels {
+namespace game::bot {
 class BotModule;
 }
 
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<platform::PrefsStore> store_;
     std::unique_ptr<platform::input::InputModule> input_;
     // The autopilot: always there, so the console can switch it on; on from the start with --bot.
-    std::unique_ptr<game::levels::BotModule> bot_;
+    std::unique_ptr<game::bot::BotModule> bot_;
     std::unique_ptr<platform::store::StoreModule> storeModule_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<RunnerModules> modules_;

@@ -18,7 +18,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/resources/resources.h"
 #include "scenes/run_scene_parts.h"
-#include "world/levels/component_registry.h"
+#include "platform/scene_file/component_registry.h"
 #include "world/levels/world_levels.h"
 #include "world/stream/repeating_bg.h"
 #include "world/world_components.h"
@@ -35,8 +35,8 @@ struct LoadedLevels {
     fs::path folder;
     const platform::render::SpriteLibrary* sprites = nullptr;
     const platform::audio::SoundBank* sounds = nullptr;
-    game::levels::ComponentRegistry registry;
-    game::levels::BuildContext context;
+    platform::scene_file::ComponentRegistry registry;
+    platform::scene_file::BuildContext context;
     std::optional<game::levels::WorldLevels> levels;  // none: the files were faulty (logged)
 };
 
@@ -56,11 +56,11 @@ const LoadedLevels* levelsFor(platform::Engine& engine, const fs::path& folder) 
     loaded->folder = folder;
     loaded->sprites = sprites;
     loaded->sounds = sounds;
-    game::levels::registerEngineComponents(loaded->registry);
+    platform::scene_file::registerEngineComponents(loaded->registry);
     game::registerWorldComponents(loaded->registry);
     loaded->context.sprites = sprites;
     loaded->context.sounds = sounds;
-    game::levels::LoadError error;
+    platform::scene_file::LoadError error;
     loaded->levels = game::levels::loadWorldLevels(folder, loaded->registry, loaded->context, error);
     if (!loaded->levels)
         platform::log::error("run: the level of " + folder.string() + " cannot be used (" + error.text() +

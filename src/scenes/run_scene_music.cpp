@@ -7,10 +7,12 @@
 #include "platform/ui/button.h"
 #include "scenes/run_scene_parts.h"
 #include "scenes/run_scene_ui.h"
-#include "scenes/run_scene_widgets.h"
+#include "widgets/run_widgets.h"
 #include "world/stream/repeating_bg.h"
 
 namespace scenes::run_scene {
+
+using widgets::MusicSwitch;
 namespace {
 
 constexpr const char* worldTunes[] = {"music_forest", "music_beach", "music_cave", "music_pharaoh", "music_ice"};

@@ -14,9 +14,13 @@
 #include "platform/core/transform.h"
 #include "scenes/run_scene_parts.h"
 #include "scenes/run_scene_ui.h"
-#include "scenes/run_scene_widgets.h"
+#include "widgets/run_widgets.h"
 
 namespace scenes::run_scene {
+
+using widgets::BannerWhileShown;
+using widgets::FrameCycle;
+using widgets::TextMirror;
 namespace {
 
 using platform::GameObject;

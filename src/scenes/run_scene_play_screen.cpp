@@ -17,9 +17,11 @@
 #include "platform/ui/slider.h"
 #include "scenes/run_scene_parts.h"
 #include "scenes/run_scene_ui.h"
-#include "scenes/run_scene_widgets.h"
+#include "widgets/run_widgets.h"
 
 namespace scenes::run_scene {
+
+using widgets::JumpControl;
 namespace {
 
 using platform::GameObject;

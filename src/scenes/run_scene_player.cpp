@@ -11,9 +11,11 @@
 #include "run/grounded.h"
 #include "scenes/run_scene_parts.h"
 #include "scenes/run_scene_settings.h"
-#include "scenes/run_scene_widgets.h"
+#include "widgets/run_widgets.h"
 
 namespace scenes::run_scene {
+
+using widgets::MagnetFieldLook;
 namespace {
 
 using platform::GameObject;

@@ -2,7 +2,7 @@
 
 #include "platform/core/scene_registry.h"
 #include "scenes/run_scene.h"
-#include "scenes/sandbox_scene.h"
+#include "sandbox/scene.h"
 #include "scenes/title_screen.h"
 
 namespace scenes {
@@ -16,7 +16,7 @@ void registerAll(platform::SceneRegistry& registry) {
     // The runs of the five worlds, at the build indices after the hub's 1.
     registerRunScenes(registry);
     // The engine's demo scene, far from the game's own build indices.
-    registry.add("sandbox", 100, buildSandbox);
+    registry.add("sandbox", 100, sandbox::buildSandbox);
 }
 
 }  // namespace scenes

@@ -16,8 +16,8 @@
 #include "world/hazards/pendulum.h"
 #include "world/hazards/rhino_movement.h"
 #include "world/hazards/stop_boat.h"
-#include "world/levels/component_registry.h"
-#include "world/levels/settings_reader.h"
+#include "platform/scene_file/component_registry.h"
+#include "platform/scene_file/settings_reader.h"
 #include "world/speed/tile_speed.h"
 #include "world/stream/tile_end_check.h"
 #include "world/stream/unload_this.h"
@@ -25,9 +25,9 @@
 namespace game {
 namespace {
 
-using levels::BuildContext;
-using levels::ComponentRegistry;
-using levels::SettingsReader;
+using platform::scene_file::BuildContext;
+using platform::scene_file::ComponentRegistry;
+using platform::scene_file::SettingsReader;
 using platform::GameObject;
 using Sound = platform::audio::AudioSource;
 

@@ -15,12 +15,12 @@
 // repeatingBG and Spawner hold templates, which a pattern file cannot name:
 // the scene builder fills them in code.
 
-namespace game::levels {
+namespace platform::scene_file {
 class ComponentRegistry;
 }
 
 namespace game {
 
-void registerWorldComponents(levels::ComponentRegistry& registry);
+void registerWorldComponents(platform::scene_file::ComponentRegistry& registry);
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "world/backgrounds/scrolling_background.h"
 #include "world/carriers/fallingboat_movement.h"
 #include "world/hazards/hazard_members.h"
-#include "world/levels/component_registry.h"
+#include "platform/scene_file/component_registry.h"
 #include "world/world_components.h"
 
 namespace {
@@ -36,10 +36,10 @@ protected:
     void buildWith(const char* type, GameObject& object, const json& settings) {
         const auto* factory = registry.find(type);
         ASSERT_NE(factory, nullptr) << type;
-        (*factory)(object, settings, game::levels::BuildContext{});
+        (*factory)(object, settings, platform::scene_file::BuildContext{});
     }
 
-    game::levels::ComponentRegistry registry;
+    platform::scene_file::ComponentRegistry registry;
     platform::Engine engine{{.headless = true, .seed = 1}};
 };
 
@@ -96,7 +96,7 @@ TEST_F(WorldComponentsTest, AMisspeltOrMisdirectedSettingIsAnErrorThatNamesIt) {
     auto attempt = [&](const json& settings) -> std::string {
         try {
             buildWith("batMovement", bat, settings);
-        } catch (const game::levels::SettingsError& e) {
+        } catch (const platform::scene_file::SettingsError& e) {
             return e.what();
         }
         return "";

@@ -16,7 +16,7 @@
 
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
-#include "world/levels/pattern_checker.h"
+#include "level_check/pattern_checker.h"
 
 namespace {
 
@@ -91,20 +91,20 @@ int main(int argc, char** argv) {
 
     // The game's own log lines (scene loads, sounds) are not this tool's output.
     platform::log::setMinimumLevel(platform::log::Level::error);
-    game::levels::LevelRig rig({.assets = options.assets, .world = options.world});
+    game::level_check::LevelRig rig({.assets = options.assets, .world = options.world});
     if (!rig.ok()) {
         std::cerr << "pattern_checker: " << rig.error().text() << "\n";
         return 2;
     }
-    game::levels::PatternChecker checker(rig);
+    game::level_check::PatternChecker checker(rig);
     int checked = 0;
     std::vector<std::string> failures;
     for (const game::levels::LoadedPattern* pattern : rig.levels().distinctPatterns()) {
         if (options.pattern && pattern->name != *options.pattern) continue;
-        for (const game::levels::SpeedBand& band : game::levels::speedBands()) {
+        for (const game::level_check::SpeedBand& band : game::level_check::speedBands()) {
             if (options.band && band.distance != *options.band) continue;
             if (options.slow && band.slowDown != *options.slow) continue;
-            const game::levels::CrossingVerdict verdict = checker.check(*pattern, band, options.budget);
+            const game::level_check::CrossingVerdict verdict = checker.check(*pattern, band, options.budget);
             ++checked;
             std::cout << (verdict.crossed ? "ok    " : "FAIL  ") << pattern->name << " at " << band.name();
             if (verdict.crossed) {

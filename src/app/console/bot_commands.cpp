@@ -4,20 +4,20 @@
 
 #include "app/console/console_context.h"
 #include "platform/core/engine.h"
-#include "world/levels/bot.h"
+#include "bot/bot.h"
 
 #include <cmath>
 
 namespace app::console {
 namespace {
 
-game::levels::BotModule& botOf(const ConsoleContext& c) {
-    auto* bot = c.engine.findModule<game::levels::BotModule>();
+game::bot::BotModule& botOf(const ConsoleContext& c) {
+    auto* bot = c.engine.findModule<game::bot::BotModule>();
     if (bot == nullptr) throw CommandError{"this game runs without the bot"};
     return *bot;
 }
 
-nlohmann::json state(const game::levels::BotModule& bot) {
+nlohmann::json state(const game::bot::BotModule& bot) {
     const auto& stats = bot.stats();
     return {{"bot", bot.enabled() ? "on" : "off"},
             {"runs", stats.runs},
@@ -28,14 +28,14 @@ nlohmann::json state(const game::levels::BotModule& bot) {
 
 nlohmann::json on(ConsoleContext& c, const CommandArgs& args) {
     args.expectAtMost(0, "bot on");
-    game::levels::BotModule& bot = botOf(c);
+    game::bot::BotModule& bot = botOf(c);
     bot.setEnabled(true);
     return state(bot);
 }
 
 nlohmann::json off(ConsoleContext& c, const CommandArgs& args) {
     args.expectAtMost(0, "bot off");
-    game::levels::BotModule& bot = botOf(c);
+    game::bot::BotModule& bot = botOf(c);
     bot.setEnabled(false);
     return state(bot);
 }

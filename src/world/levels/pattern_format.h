@@ -44,8 +44,4 @@
 //
 // The world (world.json): world_levels.h.
 
-namespace game::levels {
-
-inline constexpr int levelFormatVersion = 1;
-
-}  // namespace game::levels
+// Every file carries "version": platform::scene_file::sceneFileVersion.

@@ -1,15 +1,17 @@
 #include "world/levels/pattern_loader.h"
 
-#include "world/levels/level_file.h"
-#include "world/levels/object_builder.h"
+#include "platform/scene_file/scene_file.h"
+#include "platform/scene_file/object_builder.h"
 
 namespace game::levels {
+
+using namespace platform::scene_file;
 namespace {
 
 // The file's stem: the name a root without one gets.
 std::string stemOf(const std::string& name) { return std::filesystem::path(name).stem().string(); }
 
-bool onlyKeys(const LevelFile& file, std::initializer_list<std::string_view> allowed, LoadError& error) {
+bool onlyKeys(const SceneFile& file, std::initializer_list<std::string_view> allowed, LoadError& error) {
     for (const auto& [key, value] : file.document.items()) {
         bool ok = false;
         for (std::string_view a : allowed) ok = ok || a == key;
@@ -22,7 +24,7 @@ bool onlyKeys(const LevelFile& file, std::initializer_list<std::string_view> all
     return true;
 }
 
-std::optional<Kinds> kindsOf(const LevelFile& file, LoadError& error) {
+std::optional<Kinds> kindsOf(const SceneFile& file, LoadError& error) {
     if (!onlyKeys(file, {"version", "kinds", "comment"}, error)) return std::nullopt;
     const auto kinds = file.document.find("kinds");
     if (kinds == file.document.end()) {
@@ -39,7 +41,7 @@ std::optional<Kinds> kindsOf(const LevelFile& file, LoadError& error) {
     }
 }
 
-std::optional<LoadedPattern> patternOf(const LevelFile& file, const Kinds& kinds, const ComponentRegistry& registry,
+std::optional<LoadedPattern> patternOf(const SceneFile& file, const Kinds& kinds, const ComponentRegistry& registry,
                                        const BuildContext& context, LoadError& error) {
     if (!onlyKeys(file, {"version", "pattern", "comment"}, error)) return std::nullopt;
     const auto root = file.document.find("pattern");
@@ -64,13 +66,13 @@ std::optional<LoadedPattern> patternOf(const LevelFile& file, const Kinds& kinds
 }  // namespace
 
 std::optional<Kinds> parseKinds(std::string name, std::string text, LoadError& error) {
-    const std::optional<LevelFile> file = parseLevelText(std::move(name), std::move(text), error);
+    const std::optional<SceneFile> file = parseSceneText(std::move(name), std::move(text), error);
     if (!file) return std::nullopt;
     return kindsOf(*file, error);
 }
 
 std::optional<Kinds> loadKinds(const std::filesystem::path& path, LoadError& error) {
-    const std::optional<LevelFile> file = readLevelFile(path, error);
+    const std::optional<SceneFile> file = readSceneFile(path, error);
     if (!file) return std::nullopt;
     return kindsOf(*file, error);
 }
@@ -78,7 +80,7 @@ std::optional<Kinds> loadKinds(const std::filesystem::path& path, LoadError& err
 std::optional<LoadedPattern> parsePattern(std::string name, std::string text, const Kinds& kinds,
                                           const ComponentRegistry& registry, const BuildContext& context,
                                           LoadError& error) {
-    const std::optional<LevelFile> file = parseLevelText(std::move(name), std::move(text), error);
+    const std::optional<SceneFile> file = parseSceneText(std::move(name), std::move(text), error);
     if (!file) return std::nullopt;
     return patternOf(*file, kinds, registry, context, error);
 }
@@ -86,7 +88,7 @@ std::optional<LoadedPattern> parsePattern(std::string name, std::string text, co
 std::optional<LoadedPattern> loadPattern(const std::filesystem::path& path, const Kinds& kinds,
                                          const ComponentRegistry& registry, const BuildContext& context,
                                          LoadError& error) {
-    const std::optional<LevelFile> file = readLevelFile(path, error);
+    const std::optional<SceneFile> file = readSceneFile(path, error);
     if (!file) return std::nullopt;
     return patternOf(*file, kinds, registry, context, error);
 }

@@ -14,12 +14,22 @@
 #include <string>
 
 #include "platform/core/prefab.h"
-#include "world/levels/component_registry.h"
-#include "world/levels/load_error.h"
-#include "world/levels/object_reader.h"
-#include "world/levels/object_spec.h"
+#include "platform/scene_file/component_registry.h"
+#include "platform/scene_file/load_error.h"
+#include "platform/scene_file/object_reader.h"
+#include "platform/scene_file/object_spec.h"
+#include "platform/scene_file/scene_file.h"
 
 namespace game::levels {
+
+// Tile patterns are scene-file objects; the levels speak of them in the scene file's own types.
+using platform::scene_file::BuildContext;
+using platform::scene_file::ComponentRegistry;
+using platform::scene_file::Kinds;
+using platform::scene_file::LoadError;
+using platform::scene_file::ObjectSpec;
+using platform::scene_file::ObjectSpecPtr;
+using platform::scene_file::SceneFile;
 
 struct LoadedPattern {
     std::string name;  // the root object's name

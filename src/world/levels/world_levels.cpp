@@ -6,10 +6,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/sprite_library.h"
-#include "world/levels/level_file.h"
-#include "world/levels/object_builder.h"
+#include "platform/scene_file/scene_file.h"
+#include "platform/scene_file/object_builder.h"
 
 namespace game::levels {
+
+using namespace platform::scene_file;
 namespace {
 
 using nlohmann::json;
@@ -17,7 +19,7 @@ using nlohmann::json;
 constexpr const char* worldFields[] = {"version", "scene", "music", "startXTile", "patterns",
                                        "firstStart", "startGround", "objects", "comment"};
 
-bool fail(LoadError& error, const LevelFile& file, std::string_view key, std::string message) {
+bool fail(LoadError& error, const SceneFile& file, std::string_view key, std::string message) {
     error = LoadError{};
     error.file = file.name;
     error.line = key.empty() ? 0 : lineOfKey(file.text, key);
@@ -33,7 +35,7 @@ bool isPlainFileName(const std::string& name) {
 
 class WorldReader {
 public:
-    WorldReader(const std::filesystem::path& folder, const LevelFile& file, const ComponentRegistry& registry,
+    WorldReader(const std::filesystem::path& folder, const SceneFile& file, const ComponentRegistry& registry,
                 const BuildContext& context, LoadError& error)
         : folder_(folder), file_(file), registry_(registry), context_(context), error_(error) {}
 
@@ -133,7 +135,7 @@ private:
     }
 
     const std::filesystem::path& folder_;
-    const LevelFile& file_;
+    const SceneFile& file_;
     const ComponentRegistry& registry_;
     const BuildContext& context_;
     LoadError& error_;
@@ -156,7 +158,7 @@ std::vector<const LoadedPattern*> WorldLevels::distinctPatterns() const {
 
 std::optional<WorldLevels> loadWorldLevels(const std::filesystem::path& folder, const ComponentRegistry& registry,
                                            const BuildContext& context, LoadError& error) {
-    const std::optional<LevelFile> file = readLevelFile(folder / "world.json", error);
+    const std::optional<SceneFile> file = readSceneFile(folder / "world.json", error);
     if (!file) return std::nullopt;
     WorldReader reader(folder, *file, registry, context, error);
     return reader.read();

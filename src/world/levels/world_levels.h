@@ -33,9 +33,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/prefab.h"
 #include "platform/core/ref.h"
-#include "world/levels/component_registry.h"
-#include "world/levels/load_error.h"
-#include "world/levels/object_reader.h"
+#include "platform/scene_file/component_registry.h"
+#include "platform/scene_file/load_error.h"
+#include "platform/scene_file/object_reader.h"
 #include "world/levels/pattern_loader.h"
 
 namespace platform {

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "world/levels/bot_planner.h"
+#include "bot/bot_planner.h"
 #include "world/levels/runner_body.h"
 
 namespace {
 
-using game::levels::BotBox;
-using game::levels::BotPlan;
-using game::levels::BotPlanner;
-using game::levels::BotThing;
-using game::levels::BotView;
+using game::bot::BotBox;
+using game::bot::BotPlan;
+using game::bot::BotPlanner;
+using game::bot::BotThing;
+using game::bot::BotView;
 
 constexpr float top = game::levels::groundTop;
 constexpr float tile = -7.0f;  // the tiles' speed at the start of a run

@@ -11,12 +11,12 @@
 #include "platform/core/scene.h"
 #include "platform/store/prefs_store.h"
 #include "run/move_sc.h"
-#include "world/levels/bot.h"
-#include "world/levels/level_rig.h"
+#include "bot/bot.h"
+#include "level_check/level_rig.h"
 
 namespace {
 
-using game::levels::LevelRig;
+using game::level_check::LevelRig;
 
 LevelRig::Options forest(std::uint64_t seed) {
     return {.assets = std::filesystem::path(RUNNER_SOURCE_DIR) / "assets", .world = "forest", .seed = seed};
@@ -32,7 +32,7 @@ struct ErrorLines {
 TEST(BotRun, TwoMinutesOfTheForestWithoutADeathOrALedgeBetweenPatterns) {
     LevelRig rig(forest(7));
     ASSERT_TRUE(rig.ok()) << rig.error().text();
-    game::levels::Bot bot;
+    game::bot::Bot bot;
     ErrorLines errors;
     rig.startRun();
     constexpr int frames = 2 * 60 * 60;
@@ -62,7 +62,7 @@ TEST(BotRun, TwoMinutesOfTheForestWithoutADeathOrALedgeBetweenPatterns) {
 TEST(BotRun, TheBotModuleRestartsNothingItDoesNotOwnAndCountsItsTaps) {
     LevelRig rig(forest(3));
     ASSERT_TRUE(rig.ok());
-    game::levels::BotModule module;
+    game::bot::BotModule module;
     module.setRestartsAfterDeath(false);
     rig.engine().addModule(module);
     rig.startRun();

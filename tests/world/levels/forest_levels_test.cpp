@@ -11,7 +11,7 @@
 
 #include "platform/audio/sound_bank.h"
 #include "platform/render/sprite_library.h"
-#include "world/levels/component_registry.h"
+#include "platform/scene_file/component_registry.h"
 #include "world/levels/runner_body.h"
 #include "world/levels/world_levels.h"
 #include "world/world_components.h"
@@ -19,13 +19,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using game::levels::ObjectSpec;
+using platform::scene_file::ObjectSpec;
 
 fs::path assets() { return fs::path(RUNNER_SOURCE_DIR) / "assets"; }
 
-game::levels::ComponentRegistry gameRegistry() {
-    game::levels::ComponentRegistry registry;
-    game::levels::registerEngineComponents(registry);
+platform::scene_file::ComponentRegistry gameRegistry() {
+    platform::scene_file::ComponentRegistry registry;
+    platform::scene_file::registerEngineComponents(registry);
     game::registerWorldComponents(registry);
     return registry;
 }
@@ -36,11 +36,11 @@ protected:
         sounds_ = new platform::audio::SoundBank();
         ASSERT_TRUE(sounds_->loadFile(assets() / "sounds/effects.json"));
         sprites_ = new platform::render::SpriteLibrary(assets() / "sprites");
-        registry_ = new game::levels::ComponentRegistry(gameRegistry());
-        game::levels::BuildContext context;
+        registry_ = new platform::scene_file::ComponentRegistry(gameRegistry());
+        platform::scene_file::BuildContext context;
         context.sprites = sprites_;
         context.sounds = sounds_;
-        game::levels::LoadError error;
+        platform::scene_file::LoadError error;
         auto loaded = game::levels::loadWorldLevels(assets() / "levels/forest", *registry_, context, error);
         ASSERT_TRUE(loaded) << error.text();
         levels_ = new game::levels::WorldLevels(std::move(*loaded));
@@ -56,7 +56,7 @@ protected:
 private:
     inline static platform::audio::SoundBank* sounds_ = nullptr;
     inline static platform::render::SpriteLibrary* sprites_ = nullptr;
-    inline static game::levels::ComponentRegistry* registry_ = nullptr;
+    inline static platform::scene_file::ComponentRegistry* registry_ = nullptr;
     inline static game::levels::WorldLevels* levels_ = nullptr;
 };
 

@@ -2,16 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "world/levels/settings_reader.h"
+#include "platform/scene_file/settings_reader.h"
 
 namespace levels_test {
 
-game::levels::ComponentRegistry testRegistry() {
-    game::levels::ComponentRegistry registry;
-    game::levels::registerEngineComponents(registry);
+platform::scene_file::ComponentRegistry testRegistry() {
+    platform::scene_file::ComponentRegistry registry;
+    platform::scene_file::registerEngineComponents(registry);
     registry.add("Probe", [](platform::GameObject& object, const nlohmann::json& settings,
-                             const game::levels::BuildContext&) {
-        const game::levels::SettingsReader read(settings, object, {"speed", "word", "target"});
+                             const platform::scene_file::BuildContext&) {
+        const platform::scene_file::SettingsReader read(settings, object, {"speed", "word", "target"});
         auto& probe = object.addComponent<Probe>();
         probe.speed = read.number("speed", 5.0f);
         probe.word = read.text("word", "");

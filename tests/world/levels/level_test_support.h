@@ -9,7 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "world/levels/component_registry.h"
+#include "platform/scene_file/component_registry.h"
 
 namespace levels_test {
 
@@ -26,7 +26,7 @@ public:
 };
 
 // The engine's components and "Probe" (settings: speed, word, target).
-game::levels::ComponentRegistry testRegistry();
+platform::scene_file::ComponentRegistry testRegistry();
 
 // A headless engine with one empty scene loaded ("test"); `fill` runs as its builder.
 class TestEngine {

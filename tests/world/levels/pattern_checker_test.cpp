@@ -9,15 +9,15 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "world/levels/pattern_checker.h"
+#include "level_check/pattern_checker.h"
 #include "world/levels/pattern_loader.h"
 #include "world/levels/runner_body.h"
 
 namespace {
 
-using game::levels::LevelRig;
-using game::levels::PatternChecker;
-using game::levels::SpeedBand;
+using game::level_check::LevelRig;
+using game::level_check::PatternChecker;
+using game::level_check::SpeedBand;
 
 LevelRig& forestRig() {
     static LevelRig* rig = [] {
@@ -28,7 +28,7 @@ LevelRig& forestRig() {
 }
 
 TEST(SpeedBands, EveryBandOfTheTableOnceWithAndWithoutTheSlowDown) {
-    const std::vector<SpeedBand> bands = game::levels::speedBands();
+    const std::vector<SpeedBand> bands = game::level_check::speedBands();
     ASSERT_EQ(bands.size(), 48u);
     EXPECT_EQ(bands.front().distance, 0);
     EXPECT_FLOAT_EQ(bands.front().speed, 7.0f);
@@ -58,9 +58,9 @@ TEST_P(EveryForestPattern, IsCrossedAtEverySpeedBand) {
         if (p->name == GetParam().pattern) pattern = p;
     ASSERT_NE(pattern, nullptr) << GetParam().pattern << " is not a pattern of the forest";
     PatternChecker checker(rig);
-    for (const SpeedBand& band : game::levels::speedBands()) {
+    for (const SpeedBand& band : game::level_check::speedBands()) {
         if (band.slowDown != GetParam().slowDown) continue;
-        const game::levels::CrossingVerdict verdict = checker.check(*pattern, band, 40);
+        const game::level_check::CrossingVerdict verdict = checker.check(*pattern, band, 40);
         EXPECT_TRUE(verdict.crossed) << pattern->name << " at " << band.name() << ": " << verdict.failure;
         if (verdict.crossed) {
             EXPECT_FALSE(verdict.taps.empty()) << pattern->name << " at " << band.name() << ": crossed without a jump";
@@ -101,14 +101,14 @@ TEST(PatternCheckerVerdict, AGapTooWideForAnyJumpFailsWithItsNameAndBand) {
                              piece(-3.0f, 6.0f) + "," + piece(24.0f, 34.0f) +
                              R"(, {"kind": "tile_end", "name": "tileEnd", "position": [30, )" + std::to_string(top + 1.5f) +
                              "]}]}}";
-    game::levels::LoadError error;
+    platform::scene_file::LoadError error;
     const auto chasm = game::levels::parsePattern("tile_chasm.json", text, rig.levels().kinds, rig.registry(),
                                                   rig.context(), error);
     ASSERT_TRUE(chasm) << error.text();
 
     PatternChecker checker(rig);
-    const SpeedBand band = game::levels::speedBands().front();
-    const game::levels::CrossingVerdict verdict = checker.check(*chasm, band, 12);
+    const SpeedBand band = game::level_check::speedBands().front();
+    const game::level_check::CrossingVerdict verdict = checker.check(*chasm, band, 12);
     EXPECT_FALSE(verdict.crossed);
     EXPECT_EQ(verdict.runs, 12) << "the whole budget is tried before giving up";
     EXPECT_NE(verdict.failure.find("fell"), std::string::npos) << verdict.failure;
@@ -121,14 +121,14 @@ TEST(PatternCheckerVerdict, AFoundPlanCrossesAgainWhenReplayed) {
     ASSERT_TRUE(rig.ok());
     const auto& pattern = rig.levels().firstStart[1];  // the introduction
     PatternChecker checker(rig);
-    const SpeedBand band = game::levels::speedBands()[5];
-    const game::levels::CrossingRun byBot = checker.runWithBot(pattern, band);
+    const SpeedBand band = game::level_check::speedBands()[5];
+    const game::level_check::CrossingRun byBot = checker.runWithBot(pattern, band);
     ASSERT_TRUE(byBot.crossed) << byBot.failure;
-    const game::levels::CrossingRun replay = checker.runWithTaps(pattern, band, byBot.taps);
+    const game::level_check::CrossingRun replay = checker.runWithTaps(pattern, band, byBot.taps);
     EXPECT_TRUE(replay.crossed) << replay.failure;
     EXPECT_EQ(replay.endFrame, byBot.endFrame);
     // And without any tap the introduction's first gap ends the run.
-    const game::levels::CrossingRun idle = checker.runWithTaps(pattern, band, {});
+    const game::level_check::CrossingRun idle = checker.runWithTaps(pattern, band, {});
     EXPECT_TRUE(idle.died) << idle.failure;
     EXPECT_NE(idle.failure.find("fell"), std::string::npos) << idle.failure;
 }

@@ -14,21 +14,21 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
-#include "world/levels/load_error.h"
+#include "platform/scene_file/load_error.h"
 #include "world/levels/pattern_loader.h"
 
 namespace {
 
-using game::levels::BuildContext;
-using game::levels::Kinds;
-using game::levels::LoadError;
+using platform::scene_file::BuildContext;
+using platform::scene_file::Kinds;
+using platform::scene_file::LoadError;
 using levels_test::Probe;
 
 const Kinds noKinds;
 
 std::optional<game::levels::LoadedPattern> parse(const std::string& text, LoadError& error,
                                                  const Kinds& kinds = noKinds, BuildContext context = {}) {
-    static const game::levels::ComponentRegistry registry = levels_test::testRegistry();
+    static const platform::scene_file::ComponentRegistry registry = levels_test::testRegistry();
     return game::levels::parsePattern("tile_test.json", text, kinds, registry, context, error);
 }
 
@@ -70,12 +70,12 @@ TEST(PatternText, APositionIsCountedInLinesAndColumns) {
         int line, column;
     } cases[] = {{0, 1, 1}, {1, 1, 2}, {3, 2, 1}, {6, 3, 1}, {8, 4, 2}, {500, 4, 3}};
     for (const Case& c : cases) {
-        const game::levels::TextPosition p = game::levels::positionOfByte(text, c.byte);
+        const platform::scene_file::TextPosition p = platform::scene_file::positionOfByte(text, c.byte);
         EXPECT_EQ(p.line, c.line) << c.byte;
         EXPECT_EQ(p.column, c.column) << c.byte;
     }
-    EXPECT_EQ(game::levels::lineOfKey("{\n\"a\": 1,\n \"version\": 3}", "version"), 3);
-    EXPECT_EQ(game::levels::lineOfKey("{}", "version"), 0);
+    EXPECT_EQ(platform::scene_file::lineOfKey("{\n\"a\": 1,\n \"version\": 3}", "version"), 3);
+    EXPECT_EQ(platform::scene_file::lineOfKey("{}", "version"), 0);
 }
 
 struct ContentFault {
@@ -282,7 +282,7 @@ TEST(PatternBuild, MissingPicturesAndSoundsAreLoadErrorsWhenTheGameHasThem) {
 }
 
 TEST(PatternBuild, AFileOnDiskThatCannotBeReadIsAnErrorNotACrash) {
-    static const game::levels::ComponentRegistry registry = levels_test::testRegistry();
+    static const platform::scene_file::ComponentRegistry registry = levels_test::testRegistry();
     LoadError error;
     EXPECT_FALSE(game::levels::loadPattern("/nonexistent/tile.json", noKinds, registry, {}, error));
     EXPECT_EQ(error.file, "/nonexistent/tile.json");

@@ -1,0 +1,97 @@
+#pragma once
+// The names a tile pattern file gives its components, and how each one is added
+// to an object of a copy.
+//
+// In a pattern file (pattern_format.h) an object lists its game components by
+// registered name, each with its settings:
+//
+//   "components": [ { "type": "batMovement" },
+//                   { "type": "eagleMOvement", "settings": { "theSpeed": 7 } } ]
+//
+// Each object of a copy is built in this order: name, tag, layer, transform;
+// its engine parts from the object's own fields (sprite renderer, animator,
+// rigid body, colliders, sound); its children; then its "components", in the
+// order written. So a factory finds the AudioSource, Rigidbody2D, colliders and
+// SpriteRenderer of its object, and every object below it, already in place.
+//
+// How the world's components join (one function in src/world, called by whoever
+// builds a run scene next to registerEngineComponents):
+//
+//   void registerWorldComponents(platform::scene_file::ComponentRegistry& registry) {
+//       registry.add("eagleMOvement", [](platform::GameObject& object, const nlohmann::json& settings,
+//                                        const platform::scene_file::BuildContext&) {
+//           const platform::scene_file::SettingsReader read(settings, object, {"theSpeed", "playSound"});
+//           auto& eagle = object.addComponent<eagleMOvement>();
+//           eagle.theSpeed = read.number("theSpeed", 5.0f);
+//           eagle.playSound = read.component<platform::audio::AudioSource>("playSound");
+//       });
+//   }
+//
+// A reference setting names an object of the same copy by path from the
+// component's own object ("." or absent: the object itself; "Sound",
+// "Body/Sound": below it). Bad settings (unknown key, wrong type, a path that
+// names nothing) throw SettingsError naming the key; the loader adds the file
+// and the object path. A file is built once on a hidden trial copy when it loads,
+// so such faults are load errors, never a surprise in the middle of a run; the
+// trial copy is hidden, so no created callback of a component runs on it.
+
+#include <functional>
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class GameObject;
+}
+namespace platform::render {
+class SpriteLibrary;
+}
+namespace platform::audio {
+class SoundBank;
+}
+
+namespace platform::scene_file {
+
+// A setting a factory cannot use. The message names the setting; the loader
+// adds where it was.
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a factory may reach while it builds: the pictures and the sounds. Either
+// may be missing (a tool or a test without them): a sprite or sound named in a
+// file is then left empty, never an error.
+struct BuildContext {
+    platform::render::SpriteLibrary* sprites = nullptr;
+    const platform::audio::SoundBank* sounds = nullptr;
+};
+
+// Adds one component to `object` and configures it from `settings` (a JSON
+// object; an empty object when the file gives none).
+using ComponentFactory =
+    std::function<void(platform::GameObject& object, const nlohmann::json& settings, const BuildContext& context)>;
+
+class ComponentRegistry {
+public:
+    // A name taken already is refused (false) and logged; the first one stays.
+    bool add(std::string name, ComponentFactory factory);
+    // nullptr for a name nobody registered.
+    const ComponentFactory* find(std::string_view name) const;
+    bool contains(std::string_view name) const { return find(name) != nullptr; }
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, ComponentFactory, std::less<>> factories_;
+};
+
+// The engine's own components under their class names: "SpriteRenderer",
+// "Animator", "BoxCollider2D", "CircleCollider2D", "CapsuleCollider2D",
+// "Rigidbody2D", "AudioSource" (settings in engine_components.cpp). An object's
+// "sprite", "colliders", "rigidbody" and "sound" fields use the same factories.
+void registerEngineComponents(ComponentRegistry& registry);
+
+}  // namespace platform::scene_file

@@ -1,0 +1,68 @@
+#include "platform/scene_file/object_builder.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/scene_file/object_reader.h"
+
+namespace platform::scene_file {
+namespace {
+
+void addComponents(platform::GameObject& object, const std::vector<ComponentSpec>& components,
+                   const ObjectSpec& spec, const BuildContext& context) {
+    for (const ComponentSpec& component : components) {
+        try {
+            (*component.factory)(object, component.settings, context);
+        } catch (const SettingsError& e) {
+            throw SpecError(spec.path, component.type + ": " + e.what());
+        } catch (const nlohmann::json::exception& e) {
+            throw SpecError(spec.path, component.type + ": " + e.what());
+        }
+    }
+}
+
+}  // namespace
+
+platform::GameObject& buildObject(platform::Scene& scene, const ObjectSpec& spec, platform::GameObject* parent,
+                                  const BuildContext& context) {
+    platform::GameObject& object = parent != nullptr ? scene.createObject(spec.name, *parent) : scene.createObject(spec.name);
+    object.setTag(spec.tag);
+    object.setLayer(spec.layer);
+    platform::Transform& transform = object.transform();
+    transform.setLocalPosition({spec.position.x, spec.position.y, 0.0f});
+    transform.setLocalRotation(spec.rotation);
+    transform.setLocalScale({spec.scale.x, spec.scale.y, 1.0f});
+    addComponents(object, spec.engineParts, spec, context);
+    for (const ObjectSpec& child : spec.children) buildObject(scene, child, &object, context);
+    addComponents(object, spec.components, spec, context);
+    if (!spec.active) object.setActive(false);
+    return object;
+}
+
+platform::Prefab makePrefab(ObjectSpecPtr spec, const BuildContext& context) {
+    std::string name = spec->name;
+    return platform::Prefab(std::move(name), [spec = std::move(spec), context](platform::Scene& scene) -> platform::GameObject& {
+        return buildObject(scene, *spec, nullptr, context);
+    });
+}
+
+void trialBuild(const ObjectSpec& spec, const BuildContext& context) {
+    platform::Engine scratch(platform::Engine::Settings{.headless = true, .headlessFrameSeconds = 1.0 / 60.0, .seed = 1});
+    std::optional<SpecError> failure;
+    scratch.scenes().add("trial", [&](platform::Scene& scene) {
+        // Hidden, so that no component of the trial copy is ever created.
+        platform::GameObject& holder = scene.createObject("trial");
+        holder.setActive(false);
+        try {
+            buildObject(scene, spec, &holder, context);
+        } catch (const SpecError& e) {
+            failure = e;
+        }
+    });
+    scratch.scenes().load("trial");
+    scratch.shutdown();
+    if (failure) throw *failure;
+}
+
+}  // namespace platform::scene_file

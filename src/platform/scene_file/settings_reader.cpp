@@ -1,0 +1,99 @@
+#include "platform/scene_file/settings_reader.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/transform.h"
+
+namespace platform::scene_file {
+namespace {
+
+std::string settingName(std::string_view key) { return "setting \"" + std::string(key) + "\""; }
+
+}  // namespace
+
+SettingsReader::SettingsReader(const nlohmann::json& settings, platform::GameObject& object,
+                               std::initializer_list<std::string_view> known)
+    : settings_(settings), object_(object) {
+    if (settings_.is_null()) return;
+    if (!settings_.is_object()) throw SettingsError("settings must be an object");
+    for (const auto& [key, value] : settings_.items()) {
+        bool isKnown = false;
+        for (std::string_view k : known) isKnown = isKnown || k == key;
+        if (!isKnown) throw SettingsError("unknown " + settingName(key));
+    }
+}
+
+const nlohmann::json* SettingsReader::find(std::string_view key) const {
+    if (!settings_.is_object()) return nullptr;
+    const auto it = settings_.find(key);
+    return it == settings_.end() ? nullptr : &*it;
+}
+
+bool SettingsReader::has(std::string_view key) const { return find(key) != nullptr; }
+
+float SettingsReader::number(std::string_view key, float fallback) const {
+    const nlohmann::json* value = find(key);
+    if (value == nullptr) return fallback;
+    if (!value->is_number()) throw SettingsError(settingName(key) + " must be a number");
+    const double d = value->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw SettingsError(settingName(key) + " is out of range");
+    return static_cast<float>(d);
+}
+
+int SettingsReader::integer(std::string_view key, int fallback) const {
+    const nlohmann::json* value = find(key);
+    if (value == nullptr) return fallback;
+    if (!value->is_number_integer()) throw SettingsError(settingName(key) + " must be a whole number");
+    const auto i = value->get<long long>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+        throw SettingsError(settingName(key) + " is out of range");
+    return static_cast<int>(i);
+}
+
+bool SettingsReader::boolean(std::string_view key, bool fallback) const {
+    const nlohmann::json* value = find(key);
+    if (value == nullptr) return fallback;
+    if (!value->is_boolean()) throw SettingsError(settingName(key) + " must be true or false");
+    return value->get<bool>();
+}
+
+std::string SettingsReader::text(std::string_view key, std::string fallback) const {
+    const nlohmann::json* value = find(key);
+    if (value == nullptr) return fallback;
+    if (!value->is_string()) throw SettingsError(settingName(key) + " must be a text");
+    return value->get<std::string>();
+}
+
+platform::Vec2 SettingsReader::vec2(std::string_view key, platform::Vec2 fallback) const {
+    const nlohmann::json* value = find(key);
+    if (value == nullptr) return fallback;
+    if (!value->is_array() || value->size() != 2 || !(*value)[0].is_number() || !(*value)[1].is_number())
+        throw SettingsError(settingName(key) + " must be [x, y]");
+    const double x = (*value)[0].get<double>();
+    const double y = (*value)[1].get<double>();
+    constexpr double limit = 1.0e6;  // far beyond any level
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > limit || std::fabs(y) > limit)
+        throw SettingsError(settingName(key) + " is out of range");
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+platform::GameObject& SettingsReader::object(std::string_view key) const {
+    const nlohmann::json* value = find(key);
+    if (value == nullptr) return object_;
+    if (!value->is_string()) throw SettingsError(settingName(key) + " must be an object path");
+    const std::string path = value->get<std::string>();
+    if (path.empty() || path == ".") return object_;
+    platform::Transform* found = object_.transform().find(path);
+    if (found == nullptr)
+        throw SettingsError(settingName(key) + ": no object \"" + path + "\" below \"" + object_.name() + "\"");
+    return found->gameObject();
+}
+
+std::string SettingsReader::describeMissingComponent(std::string_view key,
+                                                     const platform::GameObject& target) const {
+    return settingName(key) + ": the object \"" + target.name() + "\" has no such component";
+}
+
+}  // namespace platform::scene_file
