@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/store/prefs_store.h"
+#include "platform/ui/text_table.h"
 #include "progress/keys.h"
 
 namespace game::hub {
@@ -93,12 +94,13 @@ void rewardedAdScript::HandleRewardedAdFailedToLoad(const std::string& message) 
 
 void rewardedAdScript::HandleRewardedAdOpening() {
     log::info("HandleRewardedAdOpening event received");
-    ShowAndroidToastMessage(rewarded_toast::opening);
+    ShowAndroidToastMessage(platform::ui::texts(engine()).format(
+        rewarded_toast::opening, {{"diamonds", std::to_string(videoRewardDiamonds)}}));
 }
 
 void rewardedAdScript::HandleRewardedAdFailedToShow(const std::string& message) {
     log::info("HandleRewardedAdFailedToShow event received with message: " + message);
-    ShowAndroidToastMessage(rewarded_toast::failedToShow);
+    ShowAndroidToastMessage(platform::ui::texts(engine()).get(rewarded_toast::failedToShow));
 }
 
 void rewardedAdScript::HandleUserEarnedReward(double amount, const std::string& type) {
@@ -115,7 +117,7 @@ void rewardedAdScript::HandleRewardedAdClosed() {
         getTheRwerd = 0;
     } else {
         if (prefs != nullptr) prefs->setInt(key::RewardDone, 0);
-        ShowAndroidToastMessage(rewarded_toast::closedEarly);
+        ShowAndroidToastMessage(platform::ui::texts(engine()).get(rewarded_toast::closedEarly));
     }
     loadRewardad();
 }
