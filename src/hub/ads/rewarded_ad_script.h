@@ -60,6 +60,8 @@ public:
 
 private:
     platform::PrefsStore* store() const;
+    // The toast of text identifier `id` in the player's language.
+    void showToastText(std::string_view id);
 };
 
 // The diamonds a video watched to its end earns the run (the run adds them).
