@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/time.h"
+#include "progress/world_table.h"
 #include "run/move_sc.h"
 
 namespace game::bot {
@@ -66,11 +67,10 @@ void BotModule::restart(platform::Engine& engine) {
     if (run == nullptr) return;
     // The results' restart button of this world.
     const std::string scene = engine.scenes().activeName();
-    if (scene == "beach") run->restartBeachScene();
-    else if (scene == "cave") run->restartCaveScene();
-    else if (scene == "pharaoh") run->restartPharaohScene();
-    else if (scene == "ice") run->restartIceScene();
-    else if (scene == "mainJungle") run->restartScene();
+    const progress::WorldEntry* world = progress::worldOfScene(scene);
+    const game::move_sc::Operation restartButton =
+        world != nullptr ? game::move_sc::restartOperationOf(world->index) : nullptr;
+    if (restartButton != nullptr) (run->*restartButton)();
     else engine.scenes().load(scene);
 }
 

@@ -4,11 +4,12 @@
 // for the forest, 1 open and 2 done.
 
 #include "platform/store/prefs_store.h"
+#include "progress/world_table.h"
 
 namespace progress {
 
 inline constexpr int challengeCount = 7;
-inline constexpr int worldCount = 5;
+// The code has a digit for each world of the world table (worldCount).
 // Every challenge open in every world.
 inline constexpr int initialChallengeCode = 11111;
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/log.h"
 #include "progress/keys.h"
+#include "progress/runner_table.h"
+#include "progress/world_table.h"
 
 #include <array>
 #include <limits>
@@ -28,18 +30,17 @@ constexpr std::array<KeyPair, 9> quantityKeys = {{
     {"firstTimeEver", "firstTimeEver1"},
 }};
 
-constexpr std::array<KeyPair, 4> worldKeys = {{
-    {"world1", "world1online"},
-    {"world2", "world2online"},
-    {"world3", "world3online"},
-    {"world4", "world4online"},
-}};
+// Worlds 1..4 and characters 1..3: the unlock keys of the world and runner
+// tables (the forest and the squirrel are always open and have none).
+template <std::size_t N, typename Entry>
+constexpr std::array<KeyPair, N - 1> unlockKeysOf(const std::array<Entry, N>& table) {
+    std::array<KeyPair, N - 1> keys{};
+    for (std::size_t i = 1; i < N; ++i) keys[i - 1] = {table[i].unlock.guest, table[i].unlock.account};
+    return keys;
+}
 
-constexpr std::array<KeyPair, 3> characterKeys = {{
-    {"character1", "character1online"},
-    {"character2", "character2online"},
-    {"character3", "character3online"},
-}};
+constexpr auto worldKeys = unlockKeysOf(worlds);
+constexpr auto characterKeys = unlockKeysOf(runners);
 
 constexpr std::array<KeyPair, 7> challengeCodeKeys = {{
     {"challenge1offline", "challenge1online"},

@@ -181,6 +181,10 @@ public:
     void restartCaveScene();
     void restartPharaohScene();
     void restartIceScene();
+    // The results' restart of world `world` (0..4), the operation that the
+    // world table names for it; nullptr outside 0..4.
+    using Operation = void (move_sc::*)();
+    static Operation restartOperationOf(int world);
     void backToMain();
     void openStore();
     void OnClickRateUs();

@@ -2,6 +2,7 @@
 // player lies, a rewarded video worth 10 diamonds for a player short of them,
 // and 3 seconds of blinking invulnerability after the continue.
 
+#include "hub/ads/rewarded_ad_script.h"
 #include "platform/core/time.h"
 #include "progress/keys.h"
 #include "progress/namespaced_keys.h"
@@ -13,7 +14,6 @@ namespace game {
 namespace {
 
 constexpr int continuePrice = 5;
-constexpr int videoReward = 10;
 // A player with this many diamonds or fewer is offered a video.
 constexpr int videoOfferedUpTo = 4;
 constexpr float invulnerableSeconds = 3.0f;
@@ -52,7 +52,7 @@ void move_sc::continueOfferUpkeep() {
         refs::show(sorryText, false);
         refs::show(buyDiamondsButton, false);
         refs::show(buyDiamondsButtonLoading, true);
-        jewelScore = progress::addLive(keys, progress::Quantity::diamonds, videoReward);
+        jewelScore = progress::addLive(keys, progress::Quantity::diamonds, hub::videoRewardDiamonds);
         keys.setInt(progress::key::RewardDone, 0);
         refs::setNumber(jewelScoreText, jewelScore);
     }

@@ -1,6 +1,8 @@
 // Leaving the run from the results: a restart of the world, the way back to
 // the hub, the store buttons, and the account's upload of its whole record.
 
+#include <utility>
+
 #include "online/server_link.h"
 #include "online/write_back.h"
 #include "platform/core/engine.h"
@@ -11,6 +13,7 @@
 #include "progress/keys.h"
 #include "progress/namespaced_keys.h"
 #include "progress/run_keys.h"
+#include "progress/world_table.h"
 #include "protocol/fields.h"
 #include "run/move_sc.h"
 #include "run/run_clock.h"
@@ -33,11 +36,29 @@ void openAddress(platform::Engine& engine, std::string_view address) {
 
 }  // namespace
 
-void move_sc::restartScene() { restartWorld("mainJungle"); }
-void move_sc::restartBeachScene() { restartWorld("beach"); }
-void move_sc::restartCaveScene() { restartWorld("cave"); }
-void move_sc::restartPharaohScene() { restartWorld("pharaoh"); }
-void move_sc::restartIceScene() { restartWorld("ice"); }
+void move_sc::restartScene() { restartWorld(progress::worlds[0].scene); }
+void move_sc::restartBeachScene() { restartWorld(progress::worlds[1].scene); }
+void move_sc::restartCaveScene() { restartWorld(progress::worlds[2].scene); }
+void move_sc::restartPharaohScene() { restartWorld(progress::worlds[3].scene); }
+void move_sc::restartIceScene() { restartWorld(progress::worlds[4].scene); }
+
+move_sc::Operation move_sc::restartOperationOf(int world) {
+    // Bound by the name the world table gives, as a control names its operation.
+    static constexpr std::pair<std::string_view, Operation> restarts[] = {
+        {"restartScene", &move_sc::restartScene},
+        {"restartBeachScene", &move_sc::restartBeachScene},
+        {"restartCaveScene", &move_sc::restartCaveScene},
+        {"restartPharaohScene", &move_sc::restartPharaohScene},
+        {"restartIceScene", &move_sc::restartIceScene},
+    };
+    const progress::WorldEntry* entry = progress::worldAt(world);
+    if (entry == nullptr) return nullptr;
+    for (const auto& [name, operation] : restarts)
+        if (name == entry->restartOperation) return operation;
+    platform::log::error("run: no restart operation \"" + std::string(entry->restartOperation) + "\" for world " +
+                         std::to_string(world));
+    return nullptr;
+}
 
 void move_sc::restartWorld(std::string_view scene) {
     platform::PrefsStore& keys = store();

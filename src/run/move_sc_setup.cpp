@@ -9,6 +9,7 @@
 #include "progress/keys.h"
 #include "progress/namespaced_keys.h"
 #include "progress/run_keys.h"
+#include "progress/runner_table.h"
 #include "run/grounded.h"
 #include "run/move_sc.h"
 #include "run/scene_refs.h"
@@ -16,12 +17,7 @@
 namespace game {
 namespace {
 
-constexpr int characterCount = 4;
 constexpr float extraSuperPowerSeconds = 20.0f;
-
-// Animation controllers of the four characters.
-constexpr std::string_view characterAnimation[characterCount] = {"Animation/0", "Animation/1", "Animation/2",
-                                                                 "Animation/5"};
 
 }  // namespace
 
@@ -89,7 +85,7 @@ void move_sc::setUp() {
 
 std::optional<int> move_sc::character() const {
     const int c = store_->getInt(progress::key::selectedCharacter);
-    if (c < 0 || c >= characterCount) return std::nullopt;
+    if (progress::runnerAt(c) == nullptr) return std::nullopt;
     return c;
 }
 
@@ -144,7 +140,7 @@ void move_sc::dressPlayer() {
     const std::optional<int> c = character();
     if (!c) return;
     if (platform::render::Animator* animator = anim.get())
-        animator->setController(characterAnimation[static_cast<std::size_t>(*c)]);
+        animator->setController(progress::runners[static_cast<std::size_t>(*c)].animation);
     setSprite(runSpriteOf(*c));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/store/prefs_store.h"
 #include "progress/first_start_up.h"
 #include "progress/keys.h"
+#include "progress/world_table.h"
 #include "scenes/run_scene_course.h"
 #include "scenes/run_scene_parts.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 // The lab is no part of the game's build order.
 constexpr int runLabBuildIndex = 90;
-
-constexpr int worldCount = static_cast<int>(runScenes.size());
 
 void prepareStore(platform::Scene& scene) {
     // A run opened straight away (a developer's --scene, a test) finds the
@@ -56,7 +55,7 @@ void buildRunScene(platform::Scene& scene, int world) { buildRun(scene, world, C
 void buildRunLab(platform::Scene& scene) {
     const platform::PrefsStore* store = scene.engine().service<platform::PrefsStore>();
     int world = store != nullptr ? store->getInt(progress::key::selectedworld) : 0;
-    if (world < 0 || world >= worldCount) {
+    if (progress::worldAt(world) == nullptr) {
         platform::log::warning("run lab: no world " + std::to_string(world) + "; the forest's look and restart");
         world = 0;
     }
@@ -64,11 +63,9 @@ void buildRunLab(platform::Scene& scene) {
 }
 
 void registerRunScenes(platform::SceneRegistry& registry) {
-    for (int world = 0; world < worldCount; ++world) {
-        const RunSceneEntry& entry = runScenes[static_cast<std::size_t>(world)];
-        registry.add(std::string(entry.name), entry.buildIndex,
-                     [world](platform::Scene& scene) { buildRunScene(scene, world); });
-    }
+    for (const progress::WorldEntry& entry : progress::worlds)
+        registry.add(std::string(entry.scene), entry.buildIndex,
+                     [world = entry.index](platform::Scene& scene) { buildRunScene(scene, world); });
     registry.add(std::string(runLabScene), runLabBuildIndex, buildRunLab);
 }
 

@@ -1,12 +1,7 @@
 #pragma once
-// The five run scenes, one per world, built by one builder:
-//
-//   world  scene         build index  restart operation
-//   0      "mainJungle"  2            restartScene
-//   1      "beach"       3            restartBeachScene
-//   2      "cave"        4            restartCaveScene
-//   3      "pharaoh"     5            restartPharaohScene
-//   4      "ice"         6            restartIceScene
+// The five run scenes, one per world, built by one builder. Their names, build
+// indices and restart operations are the world table's (progress/world_table.h):
+// "mainJungle" at 2 to "ice" at 6.
 //
 // ("main" is 0 and the hub "start" 1.) Each holds "player" with the player
 // controller move_sc and every reference it uses, "groundCheck", "winningTxt",
@@ -22,7 +17,6 @@
 // under "runLabCourse" (see LabCourse in run_scene_course.h), which puts items
 // on the player at chosen moments of the run clock.
 
-#include <array>
 #include <string_view>
 
 namespace platform {
@@ -32,17 +26,6 @@ class SceneRegistry;
 
 namespace scenes {
 
-struct RunSceneEntry {
-    std::string_view name;
-    int buildIndex;
-};
-inline constexpr std::array<RunSceneEntry, 5> runScenes{{
-    {"mainJungle", 2},
-    {"beach", 3},
-    {"cave", 4},
-    {"pharaoh", 5},
-    {"ice", 6},
-}};
 inline constexpr std::string_view runLabScene = "runLab";
 
 // The run scene of world 0 to 4.

@@ -17,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/sprite_library.h"
 #include "platform/resources/resources.h"
+#include "progress/world_table.h"
 #include "scenes/run_scene_parts.h"
 #include "platform/scene_file/component_registry.h"
 #include "world/levels/world_levels.h"
@@ -27,9 +28,6 @@ namespace scenes::run_scene {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The level folders of worlds 0 to 4.
-constexpr const char* levelFolders[] = {"forest", "beach", "cave", "pharaoh", "ice"};
 
 struct LoadedLevels {
     fs::path folder;
@@ -73,9 +71,9 @@ const LoadedLevels* levelsFor(platform::Engine& engine, const fs::path& folder) 
 
 platform::GameObject* buildWorldLevel(RunSceneBuild& build) {
     const auto* resources = build.scene.engine().service<platform::Resources>();
-    if (resources == nullptr || build.world < 0 || build.world >= static_cast<int>(std::size(levelFolders)))
-        return nullptr;
-    const fs::path folder = resources->assetsRoot() / "levels" / levelFolders[build.world];
+    const progress::WorldEntry* world = progress::worldAt(build.world);
+    if (resources == nullptr || world == nullptr) return nullptr;
+    const fs::path folder = resources->assetsRoot() / "levels" / world->levelFolder;
     std::error_code ignored;
     if (!fs::exists(folder / "world.json", ignored)) return nullptr;  // this world has no level of its own yet
     const LoadedLevels* loaded = levelsFor(build.scene.engine(), folder);

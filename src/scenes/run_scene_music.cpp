@@ -5,6 +5,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
+#include "progress/world_table.h"
 #include "scenes/run_scene_parts.h"
 #include "scenes/run_scene_ui.h"
 #include "widgets/run_widgets.h"
@@ -13,12 +14,6 @@
 namespace scenes::run_scene {
 
 using widgets::MusicSwitch;
-namespace {
-
-constexpr const char* worldTunes[] = {"music_forest", "music_beach", "music_cave", "music_pharaoh", "music_ice"};
-
-}  // namespace
-
 void bindMusic(RunSceneBuild& build, platform::GameObject* stream) {
     if (build.musicButton == nullptr) return;
     const platform::render::SpriteRef on = build.art.sprite("hud/button_music_on.svg");
@@ -33,9 +28,10 @@ void bindMusic(RunSceneBuild& build, platform::GameObject* stream) {
         return;
     }
 
-    const int world = build.world >= 0 && build.world < static_cast<int>(std::size(worldTunes)) ? build.world : 0;
+    const progress::WorldEntry* world = progress::worldAt(build.world);
+    const std::string_view tune = (world != nullptr ? *world : progress::firstWorld).music;
     platform::GameObject& music = build.scene.createObject("music");
-    music.addComponent<platform::audio::AudioSource>(build.art.clip(worldTunes[world]), true, true);
+    music.addComponent<platform::audio::AudioSource>(build.art.clip(tune), true, true);
     auto& toggle = music.addComponent<MusicSwitch>();
     toggle.musicOn = on;
     toggle.noMusic = off;

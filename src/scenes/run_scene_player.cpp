@@ -2,12 +2,16 @@
 // pictures, the effects it carries (super aura, dizzy stars, sparkle, the
 // rhino's driver) and the magnet area that follows it.
 
+#include <string>
+#include <string_view>
+
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
+#include "progress/runner_table.h"
 #include "run/grounded.h"
 #include "scenes/run_scene_parts.h"
 #include "scenes/run_scene_settings.h"
@@ -34,23 +38,33 @@ GameObject& effect(RunSceneBuild& build, GameObject& parent, const char* name, c
     return object;
 }
 
+// A runner's picture from its folder of the runner table: "stand.svg" of
+// runner 0 is characters/squirrel/stand.svg.
+platform::render::SpriteRef runnerPicture(const RunArt& art, int runner, std::string_view file) {
+    return art.sprite(std::string(progress::runners[static_cast<std::size_t>(runner)].spriteFolder) + "/" +
+                      std::string(file));
+}
+
 void fillCharacterArt(RunSceneBuild& build) {
     game::move_sc& run = *build.run;
     const RunArt& art = build.art;
+    enum Runner { squirrel, chipmunk, fox, raccoon };
+    static_assert(progress::runners[chipmunk].name == "chipmunk" && progress::runners[fox].name == "fox",
+                  "the swapped pictures below follow the runner table's order");
     // Characters 1 and 2 run in each other's picture and stand in their own
     // (docs/ART.md): newSpriteplane2 is the fox, newSpriteplane3 the chipmunk.
-    run.newSpriteplane1 = art.sprite("characters/squirrel/stand.svg");
-    run.newSpriteplane2 = art.sprite("characters/fox/stand.svg");
-    run.newSpriteplane3 = art.sprite("characters/chipmunk/stand.svg");
-    run.newSpriteplane5 = art.sprite("characters/raccoon/stand.svg");
-    run.newSpriteplane6 = art.sprite("characters/squirrel/death.svg");
-    run.newSpriteplane7 = art.sprite("characters/chipmunk/death.svg");
-    run.newSpriteplane8 = art.sprite("characters/fox/death.svg");
-    run.newSpriteplane9 = art.sprite("characters/raccoon/death.svg");
-    run.newSpriteplane11 = art.sprite("characters/squirrel/icon.svg");
-    run.newSpriteplane33 = art.sprite("characters/chipmunk/icon.svg");
-    run.newSpriteplane22 = art.sprite("characters/fox/icon.svg");
-    run.newSpriteplane55 = art.sprite("characters/raccoon/icon.svg");
+    run.newSpriteplane1 = runnerPicture(art, squirrel, "stand.svg");
+    run.newSpriteplane2 = runnerPicture(art, fox, "stand.svg");
+    run.newSpriteplane3 = runnerPicture(art, chipmunk, "stand.svg");
+    run.newSpriteplane5 = runnerPicture(art, raccoon, "stand.svg");
+    run.newSpriteplane6 = runnerPicture(art, squirrel, "death.svg");
+    run.newSpriteplane7 = runnerPicture(art, chipmunk, "death.svg");
+    run.newSpriteplane8 = runnerPicture(art, fox, "death.svg");
+    run.newSpriteplane9 = runnerPicture(art, raccoon, "death.svg");
+    run.newSpriteplane11 = runnerPicture(art, squirrel, "icon.svg");
+    run.newSpriteplane33 = runnerPicture(art, chipmunk, "icon.svg");
+    run.newSpriteplane22 = runnerPicture(art, fox, "icon.svg");
+    run.newSpriteplane55 = runnerPicture(art, raccoon, "icon.svg");
     run.newSpriteRhino = art.sprite("animals/rhino/stand.svg");
 }
 

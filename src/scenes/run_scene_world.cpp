@@ -11,6 +11,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "progress/world_table.h"
 #include "run/camera_shake.h"
 #include "run/exit_code1.h"
 #include "scenes/run_scene_course.h"
@@ -22,6 +23,7 @@ namespace {
 
 using platform::Color;
 
+// In the order of the world table.
 constexpr WorldLook looks[] = {
     // forest: grass on dark earth under a pale morning sky
     {Color::fromBytes(0xa8, 0xdc, 0xf0), "#56b82e", "#2f7a17", "#8a5330", "#6e3f22", Color::fromBytes(0x3a, 0x24, 0x16)},
@@ -34,6 +36,8 @@ constexpr WorldLook looks[] = {
     // ice: snow on blue ice
     {Color::fromBytes(0xcf, 0xee, 0xff), "#ffffff", "#8fd2ff", "#8fd2ff", "#2e90ea", Color::fromBytes(0x1a, 0x3a, 0x60)},
 };
+
+static_assert(std::size(looks) == progress::worlds.size(), "one look for every world of the table");
 
 constexpr float floorWidth = 24.0f;  // metres: wider than the view by more than a repeat, so no edge shows
 constexpr float floorDepth = 2.4f;
@@ -74,7 +78,8 @@ std::string floorSvg(const WorldLook& look) {
 }  // namespace
 
 const WorldLook& lookOf(int world) {
-    return looks[world >= 0 && world < static_cast<int>(std::size(looks)) ? world : 0];
+    const progress::WorldEntry* entry = progress::worldAt(world);
+    return looks[static_cast<std::size_t>((entry != nullptr ? *entry : progress::firstWorld).index)];
 }
 
 void buildCamera(RunSceneBuild& build) {
@@ -117,13 +122,10 @@ void buildInterimGround(RunSceneBuild& build) {
 }
 
 void restartWorld(game::move_sc& run, int world) {
-    switch (world) {
-        case 1: run.restartBeachScene(); break;
-        case 2: run.restartCaveScene(); break;
-        case 3: run.restartPharaohScene(); break;
-        case 4: run.restartIceScene(); break;
-        default: run.restartScene(); break;
-    }
+    // A world outside the table restarts the forest, the world every run falls back to.
+    game::move_sc::Operation restart = game::move_sc::restartOperationOf(world);
+    if (restart == nullptr) restart = game::move_sc::restartOperationOf(progress::firstWorld.index);
+    if (restart != nullptr) (run.*restart)();
 }
 
 }  // namespace scenes::run_scene

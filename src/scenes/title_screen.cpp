@@ -1,6 +1,8 @@
 #include "scenes/title_screen.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -11,10 +13,11 @@
 #include "platform/render/camera.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text_table.h"
 #include "progress/first_start_up.h"
 #include "progress/keys.h"
 #include "progress/run_keys.h"
-#include "scenes/run_scene.h"
+#include "progress/world_table.h"
 #include "scenes/run_scene_art.h"
 #include "scenes/run_scene_ui.h"
 
@@ -22,20 +25,10 @@
 
 namespace scenes {
 
-std::string worldButtonName(int world) {
-    return std::string(runScenes.at(static_cast<std::size_t>(world)).name) + "Button";
-}
-std::string runnerButtonName(int character) {
-    return std::string(runnerChoices.at(static_cast<std::size_t>(character)).folder) + "Button";
-}
-std::string runnerMarkName(int character) {
-    return std::string(runnerChoices.at(static_cast<std::size_t>(character)).folder) + "Chosen";
-}
-
 namespace {
 
-constexpr int worldCount = static_cast<int>(runScenes.size());
-constexpr int runnerCount = static_cast<int>(runnerChoices.size());
+using progress::runnerCount;
+using progress::worldCount;
 
 platform::PrefsStore* storeOf(const platform::Component& component, const char* forWhat) {
     platform::PrefsStore* store = component.engine().service<platform::PrefsStore>();
@@ -62,7 +55,7 @@ void TitleScreen::playWorld(int world) {
     store->setInt(progress::key::selectedworld, world);
     // What the hub leaves before every run: fresh challenges, a run just begun.
     progress::markRunStart(*store);
-    scenes().load(runScenes[static_cast<std::size_t>(world)].name);
+    scenes().load(progress::worlds[static_cast<std::size_t>(world)].scene);
 }
 
 void TitleScreen::chooseCharacter(int character) {
@@ -96,6 +89,7 @@ namespace {
 using platform::GameObject;
 using platform::Vec2;
 using platform::ui::TextAnchor;
+namespace text = title_text;
 
 // The layout, in reference pixels from the screen's top edge (y down).
 constexpr float ribbonTop = 24.0f;
@@ -112,13 +106,16 @@ constexpr float runnerFeet = 116.0f / 120.0f;
 constexpr float runnerSpacing = 290.0f;
 constexpr Vec2 buttonArt{400.0f, 140.0f};
 
+// The world buttons' colours, in the order of the world table.
 const char* const worldButtonArt[] = {"panels/button_green.svg", "panels/button_orange.svg",
                                       "panels/button_purple.svg", "panels/button_red.svg",
                                       "panels/button_blue.svg"};
+static_assert(std::size(worldButtonArt) == progress::worlds.size(), "a button colour for every world");
 
 struct TitleBuild {
     platform::Scene& scene;
     run_scene::RunArt art;
+    const platform::ui::TextTable& texts;
     TitleScreen& screen;
     platform::Ref<TitleScreen> screenRef;
 };
@@ -129,31 +126,36 @@ ui::RectLayout fromTop(float centreX, float top, Vec2 size) {
 
 // A wide button from the art at `scale`, its words centred on the face.
 GameObject& wideButton(TitleBuild& build, GameObject& canvas, std::string name, const char* sprite,
-                       ui::RectLayout layout, float scale, std::string words, int wordSize) {
+                       ui::RectLayout layout, float scale, std::string_view wordsId, int wordSize) {
     GameObject& object = ui::child(canvas, std::move(name), layout);
     object.transform().setLocalScale({scale, scale, 1.0f});
     ui::picture(object, build.art.sprite(sprite), true);
     // The face sits above the button's shadow: words a little high of the middle.
     ui::label(ui::child(object, object.name() + "Label", ui::inArt({20.0f, 12.0f}, {360.0f, 104.0f})),
-              std::move(words), {wordSize, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+              build.texts.get(wordsId), {wordSize, ui::cream, ui::boldFont, TextAnchor::middleCenter});
     return object;
+}
+
+// The title screen stands in the forest, the first world.
+std::string forestArt(std::string_view file) {
+    return std::string(progress::firstWorld.artFolder) + "/" + std::string(file);
 }
 
 void buildBackdrop(TitleBuild& build, GameObject& canvas) {
     // The 2400 x 1000 layers shown at the screen's height, cut at its sides.
     constexpr Vec2 layerSize{2592.0f, 1080.0f};
     ui::picture(ui::child(canvas, "farBackground", ui::centred({0.0f, 0.0f}, layerSize)),
-                build.art.sprite("forest/bg_far.svg"));
+                build.art.sprite(forestArt("bg_far.svg")));
     ui::picture(ui::child(canvas, "nearBackground", ui::centred({0.0f, 0.0f}, layerSize)),
-                build.art.sprite("forest/bg_near.svg"));
+                build.art.sprite(forestArt("bg_near.svg")));
     // Turf and soil along the bottom, block after block.
     for (int block = 0; block < 5; ++block) {
         const float left = -40.0f + 400.0f * static_cast<float>(block);
         const std::string n = std::to_string(block);
         ui::picture(ui::child(canvas, "ground" + n, ui::topLeft({left, -(grassTop + 20.0f)}, {400.0f, 200.0f})),
-                    build.art.sprite("forest/ground.svg"));
+                    build.art.sprite(forestArt("ground.svg")));
         ui::picture(ui::child(canvas, "grass" + n, ui::topLeft({left, -grassTop}, {400.0f, 80.0f})),
-                    build.art.sprite("forest/grass_edge.svg"));
+                    build.art.sprite(forestArt("grass_edge.svg")));
     }
 }
 
@@ -161,13 +163,13 @@ void buildTitle(TitleBuild& build, GameObject& canvas) {
     GameObject& band = ui::child(canvas, "titleRibbon", fromTop(0.0f, ribbonTop, {760.0f, 150.0f}));
     band.transform().setLocalScale({ribbonScale, ribbonScale, 1.0f});
     ui::picture(band, build.art.sprite("panels/ribbon.svg"));
-    ui::label(ui::child(band, "title", ui::inArt({76.0f, 16.0f}, {608.0f, 100.0f})), std::string(gameTitle),
+    ui::label(ui::child(band, "title", ui::inArt({76.0f, 16.0f}, {608.0f, 100.0f})), build.texts.get(text::gameName),
               {68, ui::cream, ui::boldFont, TextAnchor::middleCenter});
 }
 
 void buildPlay(TitleBuild& build, GameObject& canvas) {
     GameObject& play = wideButton(build, canvas, std::string(playButtonName), "panels/button_green.svg",
-                                  fromTop(0.0f, playTop, buttonArt), playScale, "Play", 72);
+                                  fromTop(0.0f, playTop, buttonArt), playScale, text::play, 72);
     ui::bindClick(play, [screen = build.screenRef] {
         if (TitleScreen* s = screen.get()) s->playWorld(0);
     });
@@ -177,9 +179,9 @@ void buildWorlds(TitleBuild& build, GameObject& canvas) {
     for (int world = 0; world < worldCount; ++world) {
         const auto slot = static_cast<std::size_t>(world);
         const float x = worldSpacing * static_cast<float>(world - worldCount / 2);
-        GameObject& button = wideButton(build, canvas, worldButtonName(world), worldButtonArt[slot],
-                                        fromTop(x, worldsTop, buttonArt), worldButtonScale,
-                                        std::string(worldTitles[slot]), 52);
+        const progress::WorldEntry& entry = progress::worlds[slot];
+        GameObject& button = wideButton(build, canvas, std::string(entry.titleButton), worldButtonArt[slot],
+                                        fromTop(x, worldsTop, buttonArt), worldButtonScale, entry.titleText, 52);
         ui::bindClick(button, [screen = build.screenRef, world] {
             if (TitleScreen* s = screen.get()) s->playWorld(world);
         });
@@ -194,23 +196,25 @@ void buildRunners(TitleBuild& build, GameObject& canvas) {
     constexpr Vec2 tileSize{260.0f, 1080.0f - tileTop - 24.0f};
     for (int character = 0; character < runnerCount; ++character) {
         const auto slot = static_cast<std::size_t>(character);
-        const RunnerEntry& runner = runnerChoices[slot];
+        const progress::RunnerEntry& runner = progress::runners[slot];
+        const std::string name(runner.name);
         const float x = runnerSpacing * (static_cast<float>(character) - 1.5f);
-        GameObject& tile = ui::child(canvas, runnerButtonName(character), fromTop(x, tileTop, tileSize));
+        GameObject& tile = ui::child(canvas, std::string(runner.titleButton), fromTop(x, tileTop, tileSize));
         const float inX = (tileSize.x - runnerSize) / 2.0f;
-        GameObject& mark = ui::child(tile, runnerMarkName(character),
+        GameObject& mark = ui::child(tile, std::string(runner.titleMark),
                                      ui::inArt({(tileSize.x - markSize) / 2.0f, 40.0f + runnerSize / 2.0f - markSize / 2.0f},
                                                {markSize, markSize}));
         ui::picture(mark, build.art.sprite("effects/super_aura.svg"));
-        ui::picture(ui::child(tile, std::string(runner.folder) + "Figure", ui::inArt({inX, 40.0f}, {runnerSize, runnerSize})),
-                    build.art.sprite("characters/" + std::string(runner.folder) + "/stand.svg"));
-        GameObject& pill = ui::child(tile, std::string(runner.folder) + "Plate",
+        ui::picture(ui::child(tile, name + "Figure", ui::inArt({inX, 40.0f}, {runnerSize, runnerSize})),
+                    build.art.sprite(std::string(runner.spriteFolder) + "/stand.svg"));
+        GameObject& pill = ui::child(tile, name + "Plate",
                                      ui::inArt({10.0f, tileSize.y - 72.0f}, {240.0f, 68.0f}));
         ui::picture(pill, build.art.sprite("hud/counter_back.svg")).preserveAspect = false;
-        platform::ui::Text& name = ui::label(ui::child(pill, std::string(runner.folder) + "Name", ui::filling()),
-                                             std::string(runner.title), {40, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+        platform::ui::Text& label = ui::label(ui::child(pill, name + "Name", ui::filling()),
+                                              build.texts.get(runner.titleText),
+                                              {40, ui::cream, ui::boldFont, TextAnchor::middleCenter});
         build.screen.runnerMarks[slot] = mark.ref();
-        build.screen.runnerNames[slot] = &name;
+        build.screen.runnerNames[slot] = &label;
         ui::bindClick(tile, [screen = build.screenRef, character] {
             if (TitleScreen* s = screen.get()) s->chooseCharacter(character);
         });
@@ -224,7 +228,7 @@ void buildScreen(platform::Scene& scene, bool runsFirstStartUp) {
     camera.addComponent<platform::render::Camera>().setBackgroundColor(platform::Color::fromBytes(143, 208, 240));
     TitleScreen& screen = camera.addComponent<TitleScreen>(runsFirstStartUp);
 
-    TitleBuild build{scene, run_scene::RunArt(scene.engine()), screen, &screen};
+    TitleBuild build{scene, run_scene::RunArt(scene.engine()), platform::ui::texts(scene.engine()), screen, &screen};
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<platform::ui::Canvas>();
     buildBackdrop(build, canvas);

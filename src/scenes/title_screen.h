@@ -16,6 +16,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/ui/text.h"
+#include "progress/runner_table.h"
 
 namespace platform {
 class GameObject;
@@ -24,31 +25,18 @@ class Scene;
 
 namespace scenes {
 
-// The runners in the order of "selectedCharacter".
-struct RunnerEntry {
-    std::string_view folder;  // below assets/sprites/characters/
-    std::string_view title;
-};
-inline constexpr std::array<RunnerEntry, 4> runnerChoices{{
-    {"squirrel", "Squirrel"},
-    {"chipmunk", "Chipmunk"},
-    {"fox", "Fox"},
-    {"raccoon", "Raccoon"},
-}};
-
-// The words on the world buttons, in the order of "selectedworld".
-inline constexpr std::array<std::string_view, 5> worldTitles{"Forest", "Beach", "Cave", "Pharaoh", "Ice"};
-
-inline constexpr std::string_view gameTitle = "Nut Runner";
-
-// The objects a script or a test clicks.
+// The objects a script or a test clicks: the worlds' and runners' buttons are
+// named in the world and runner tables (progress/world_table.h,
+// progress/runner_table.h): "mainJungleButton", ..., "squirrelButton", ...,
+// with the glow behind the chosen runner "squirrelChosen", ...
 inline constexpr std::string_view playButtonName = "playButton";
-// "mainJungleButton", "beachButton", ... after the run scene the button loads.
-std::string worldButtonName(int world);
-// "squirrelButton", "chipmunkButton", ...
-std::string runnerButtonName(int character);
-// The glow behind the chosen runner: "squirrelChosen", ... (shown for one at most).
-std::string runnerMarkName(int character);
+
+// The screen's own words, text identifiers of assets/i18n/en.txt; the worlds'
+// and runners' names are the tables' (WorldEntry::titleText, RunnerEntry::titleText).
+namespace title_text {
+inline constexpr std::string_view gameName = "titleGameName";
+inline constexpr std::string_view play = "titlePlay";
+}  // namespace title_text
 
 // The screen's logic, on "Main Camera". The builder fills the references.
 class TitleScreen final : public platform::Component {
@@ -57,8 +45,8 @@ public:
     explicit TitleScreen(bool runsFirstStartUp) : runsFirstStartUp_(runsFirstStartUp) {}
 
     // Per runner: the glow that marks it chosen and its name under it.
-    std::array<platform::Ref<platform::GameObject>, runnerChoices.size()> runnerMarks{};
-    std::array<platform::Ref<platform::ui::Text>, runnerChoices.size()> runnerNames{};
+    std::array<platform::Ref<platform::GameObject>, progress::runners.size()> runnerMarks{};
+    std::array<platform::Ref<platform::ui::Text>, progress::runners.size()> runnerNames{};
 
     void start() override;
     // Stores `world` under "selectedworld", marks the start of a run and loads

@@ -8,6 +8,7 @@
 #include "platform/render/animation_player.h"
 #include "platform/render/sprite_library.h"
 #include "platform/resources/resources.h"
+#include "progress/runner_table.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,8 @@ TEST_F(Controllers, EveryFileLoadsAndNamesItsMistakeOtherwise) {
 }
 
 TEST_F(Controllers, EachRunnerRunsAndJumpsOnIsJump) {
-    for (const char* path : {"Animation/0", "Animation/1", "Animation/2", "Animation/5"}) {
+    for (const progress::RunnerEntry& runner : progress::runners) {
+        const std::string path(runner.animation);
         SCOPED_TRACE(path);
         const auto controller = get(path);
         ASSERT_TRUE(controller);
@@ -89,19 +91,14 @@ TEST_F(Controllers, EachRunnerRunsAndJumpsOnIsJump) {
 }
 
 TEST_F(Controllers, TheRunnersWearTheirOwnFrames) {
-    const struct {
-        const char* path;
-        const char* folder;
-    } runners[] = {{"Animation/0", "characters/squirrel/"},
-                   {"Animation/1", "characters/chipmunk/"},
-                   {"Animation/2", "characters/fox/"},
-                   {"Animation/5", "characters/raccoon/"}};
-    for (const auto& runner : runners) {
-        const auto controller = get(runner.path);
+    for (const progress::RunnerEntry& runner : progress::runners) {
+        const std::string path(runner.animation);
+        const std::string folder = std::string(runner.spriteFolder) + "/";
+        const auto controller = get(path);
         ASSERT_TRUE(controller);
         for (const auto& state : controller->states) {
             for (const std::string& frame : state.framePaths) {
-                EXPECT_TRUE(frame.starts_with(runner.folder)) << runner.path << " state " << state.name << ": " << frame;
+                EXPECT_TRUE(frame.starts_with(folder)) << path << " state " << state.name << ": " << frame;
             }
         }
     }

@@ -66,7 +66,7 @@ TEST_F(AdCommandsTest, CloseEndsTheVideoEarly) {
     EXPECT_EQ(ask("ad close"), json({{"ok", true}, {"showing", nullptr}, {"banner", nullptr}, {"closed", "rewarded"}}));
     ask("frames 1");
     EXPECT_EQ(ask("pref get RewardDone")["int"], 0);
-    EXPECT_EQ(toast(), std::string(game::hub::rewarded_toast::closedEarly));
+    EXPECT_EQ(toast(), std::string(ads_test::english_toast::closedEarly));
     EXPECT_EQ(ask("ad close extra")["error"], "too many arguments; usage: ad close");
 }
 

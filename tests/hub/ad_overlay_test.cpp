@@ -25,7 +25,7 @@
 namespace {
 
 namespace ui = platform::ui;
-namespace toast = game::hub::rewarded_toast;
+namespace toast = ads_test::english_toast;
 
 class AdOverlayTest : public ads_test::AdsFixture {
 protected:

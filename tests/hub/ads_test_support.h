@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "hub/ads/ads_module.h"
 #include "hub/ads/interstitial_ad_manager.h"
@@ -21,6 +25,7 @@
 #include "platform/core/scene.h"
 #include "platform/device/device.h"
 #include "platform/store/prefs_store.h"
+#include "platform/ui/text_table.h"
 
 namespace ads_test {
 
@@ -57,6 +62,27 @@ private:
     std::unique_ptr<platform::PrefsStore> inner_ = platform::PrefsStore::inMemory();
 };
 
+// The game's English table, read from assets/i18n/en.txt as the runner reads it.
+inline platform::ui::TextTable englishTexts() {
+    const std::filesystem::path path = std::filesystem::path(RUNNER_SOURCE_DIR) / "assets" / "i18n" / "en.txt";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::logic_error("cannot read " + path.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::ui::TextTable::ReadResult read = platform::ui::TextTable::parse(text.str());
+    if (!read.error.empty())
+        throw std::logic_error(path.string() + ":" + std::to_string(read.errorLine) + ": " + read.error);
+    return std::move(read.table);
+}
+
+// The toasts around a video as the player reads them in English.
+namespace english_toast {
+inline constexpr std::string_view opening = "Watch the video to earn 10 diamonds..";
+inline constexpr std::string_view failedToShow = "Wait for a few seconds...";
+inline constexpr std::string_view closedEarly =
+    "sorry, You didn't Watch the video .. you will not be rewarded with diamonds :( .";
+}  // namespace english_toast
+
 inline platform::ads::SimulatedAdSettings quickAds() {
     platform::ads::SimulatedAdSettings settings;
     settings.fillRate = 1.0;
@@ -75,6 +101,7 @@ class AdsFixture : public ::testing::Test {
 protected:
     explicit AdsFixture(bool overlay = false) : provider(quickAds()) {
         engine.provide<platform::PrefsStore>(&store);
+        engine.provide<platform::ui::TextTable>(&texts);
         game::hub::AdsModule::Settings settings;
         settings.unitIds = testUnits();
         settings.overlay = overlay;
@@ -111,6 +138,7 @@ protected:
 
     platform::Engine engine{{.headless = true, .seed = 3}};
     CountingStore store;
+    platform::ui::TextTable texts = englishTexts();
     platform::device::Device device{[](const std::string&) { return true; }};
     platform::ads::SimulatedAdProvider provider;
     std::optional<game::hub::AdsModule> ads;

@@ -11,7 +11,7 @@ namespace {
 
 using ads_test::AdsFixture;
 using game::hub::rewardedAdScript;
-namespace toast = game::hub::rewarded_toast;
+namespace toast = ads_test::english_toast;
 namespace log = platform::log;
 
 std::size_t countLines(const log::Capture& capture, const std::string& fragment) {

@@ -3,6 +3,7 @@
 
 #include "platform/core/scene_registry.h"
 #include "platform/core/time.h"
+#include "progress/world_table.h"
 #include "run_test_support.h"
 
 namespace run_test {
@@ -43,6 +44,19 @@ TEST_F(Leaving, EachWorldsRestartLoadsItsOwnScene) {
         frames(1);
         EXPECT_EQ(engine.scenes().activeName(), c.scene);
     }
+}
+
+TEST(RestartOperations, TheWorldTableNamesEachWorldsOwnRestart) {
+    using Restart = game::move_sc::Operation;
+    const Restart expected[] = {&game::move_sc::restartScene, &game::move_sc::restartBeachScene,
+                                &game::move_sc::restartCaveScene, &game::move_sc::restartPharaohScene,
+                                &game::move_sc::restartIceScene};
+    ASSERT_EQ(std::size(expected), progress::worlds.size());
+    for (const progress::WorldEntry& world : progress::worlds)
+        EXPECT_EQ(game::move_sc::restartOperationOf(world.index), expected[static_cast<std::size_t>(world.index)])
+            << world.restartOperation;
+    EXPECT_EQ(game::move_sc::restartOperationOf(-1), nullptr);
+    EXPECT_EQ(game::move_sc::restartOperationOf(progress::worldCount), nullptr);
 }
 
 TEST_F(Leaving, ARestartKeepsTheBestAndStartsTheChallengesAfresh) {

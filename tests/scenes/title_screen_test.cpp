@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,6 +117,12 @@ TEST(TitleScreen, OpensFirstWithTheGamesNameAndRunsTheFirstStartUp) {
     auto objects = objectsByName(dump);
     EXPECT_EQ(objects["title"]["text"], "Nut Runner");
     EXPECT_EQ(objects["playButtonLabel"]["text"], "Play");
+    // The worlds' and runners' names, from the English table.
+    const std::pair<const char*, const char*> names[] = {
+        {"mainJungleButtonLabel", "Forest"}, {"beachButtonLabel", "Beach"}, {"caveButtonLabel", "Cave"},
+        {"pharaohButtonLabel", "Pharaoh"},   {"iceButtonLabel", "Ice"},     {"squirrelName", "Squirrel"},
+        {"chipmunkName", "Chipmunk"},        {"foxName", "Fox"},            {"raccoonName", "Raccoon"}};
+    for (const auto& [object, words] : names) EXPECT_EQ(objects[object]["text"], words) << object;
     for (const char* button : {"playButton", "mainJungleButton", "beachButton", "caveButton", "pharaohButton",
                                "iceButton", "squirrelButton", "chipmunkButton", "foxButton", "raccoonButton"})
         EXPECT_TRUE(objects[button].contains("button")) << button << " is a button on the screen";

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/ads/ads.h"
 #include "platform/core/engine.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_table.h"
 
 namespace game::hub {
 namespace {
@@ -33,6 +36,7 @@ constexpr Color captionGrey{0.7f, 0.7f, 0.72f, 1.0f};
 constexpr Color toastGrey{0.18f, 0.18f, 0.2f, 0.92f};
 constexpr float bannerHeight = 96.0f;  // a smart banner on a landscape phone
 constexpr const char* boldFont = "NotoSans-Bold";
+namespace text = ad_overlay_text;
 
 GameObject& child(GameObject& parent, const char* name, const ui::RectLayout& layout) {
     GameObject& object = parent.scene().createObject(name, parent);
@@ -46,9 +50,9 @@ ui::RectLayout at(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5
     return layout;
 }
 
-ui::Text& label(GameObject& object, const char* text, int size, Color color, const char* font = nullptr) {
+ui::Text& label(GameObject& object, const std::string& words, int size, Color color, const char* font = nullptr) {
     ui::Text& t = object.addComponent<ui::Text>();
-    t.setText(text);
+    t.setText(words);
     t.setFontSize(size);
     t.setColor(color);
     t.alignment = ui::TextAnchor::middleCenter;
@@ -80,19 +84,20 @@ std::string wholeSecondsLeft(double seconds) {
 void AdOverlay::awake() {
     GameObject& root = gameObject();
     root.addComponent<ui::Canvas>().sortingOrder = canvasOrder;
+    const ui::TextTable& texts = ui::texts(engine());
 
     // The full-screen ad: it catches every press, so the game below gets none.
     GameObject& screen = child(root, "adScreen", ui::RectLayout::filling());
     screen.addComponent<ui::Image>().setColor(shade);
     GameObject& badge = child(screen, "adBadge", at({0.0f, 1.0f}, {48.0f, -48.0f}, {150.0f, 76.0f}, {0.0f, 1.0f}));
     badge.addComponent<ui::Image>().setColor(badgeGold);
-    label(child(badge, "adLabel", ui::RectLayout::filling()), "Ad", 46, inkDark, boldFont);
+    label(child(badge, "adLabel", ui::RectLayout::filling()), texts.get(text::badge), 46, inkDark, boldFont);
     title_ = &label(child(screen, "adTitle", at({0.5f, 0.5f}, {0.0f, 150.0f}, {1400.0f, 130.0f})), "", 84,
                     Color::white(), boldFont);
     countdown_ = &label(child(screen, "adCountdown", at({0.5f, 0.5f}, {0.0f, -20.0f}, {600.0f, 200.0f})), "", 150,
                         Color::white(), boldFont);
-    label(child(screen, "adCountdownCaption", at({0.5f, 0.5f}, {0.0f, -150.0f}, {600.0f, 70.0f})), "seconds", 44,
-          captionGrey);
+    label(child(screen, "adCountdownCaption", at({0.5f, 0.5f}, {0.0f, -150.0f}, {600.0f, 70.0f})),
+          texts.get(text::secondsCaption), 44, captionGrey);
     GameObject& close = child(screen, "adCloseButton", at({1.0f, 1.0f}, {-48.0f, -48.0f}, {120.0f, 120.0f}, {1.0f, 1.0f}));
     ui::Image& closeImage = close.addComponent<ui::Image>();
     closeImage.setColor(closeGrey);
@@ -102,13 +107,13 @@ void AdOverlay::awake() {
     closeButton.onClick.addListener([self] {
         if (AdOverlay* overlay = self.get()) overlay->pressClose();
     });
-    label(child(close, "adCloseLabel", ui::RectLayout::filling()), "X", 64, inkDark, boldFont);
+    label(child(close, "adCloseLabel", ui::RectLayout::filling()), texts.get(text::close), 64, inkDark, boldFont);
     screen.setActive(false);
     screen_ = screen.ref();
 
     GameObject& banner = child(root, "adBanner", bannerStrip(false));
     banner.addComponent<ui::Image>().setColor(bannerPaper);
-    label(child(banner, "adBannerLabel", ui::RectLayout::filling()), "Test Ad", 40, inkDark);
+    label(child(banner, "adBannerLabel", ui::RectLayout::filling()), texts.get(text::banner), 40, inkDark);
     banner.setActive(false);
     banner_ = banner.ref();
 
@@ -132,7 +137,7 @@ void AdOverlay::refresh() {
     show(screen_, showing.has_value());
     if (showing) {
         const bool rewarded = showing->kind == platform::ads::ShowingAd::Kind::rewarded;
-        if (title_) title_->setText(rewarded ? "Rewarded video" : "Advertisement");
+        if (title_) title_->setText(ui::texts(engine()).get(rewarded ? text::rewardedTitle : text::interstitialTitle));
         if (countdown_) countdown_->setText(wholeSecondsLeft(showing->secondsLeft));
     }
 

@@ -11,6 +11,7 @@
 // carry its own, and then the module adds none.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -24,6 +25,16 @@ class Text;
 }
 
 namespace game::hub {
+
+// The overlay's words: text identifiers of assets/i18n/en.txt.
+namespace ad_overlay_text {
+inline constexpr std::string_view badge = "adOverlayBadge";
+inline constexpr std::string_view secondsCaption = "adOverlaySeconds";
+inline constexpr std::string_view close = "adOverlayClose";
+inline constexpr std::string_view banner = "adOverlayTestBanner";
+inline constexpr std::string_view rewardedTitle = "adOverlayRewardedTitle";
+inline constexpr std::string_view interstitialTitle = "adOverlayInterstitialTitle";
+}  // namespace ad_overlay_text
 
 class AdOverlay final : public platform::Component {
 public:

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/store/prefs_store.h"
+#include "platform/ui/text_table.h"
 #include "progress/keys.h"
 
 namespace game::hub {
@@ -93,12 +94,12 @@ void rewardedAdScript::HandleRewardedAdFailedToLoad(const std::string& message) 
 
 void rewardedAdScript::HandleRewardedAdOpening() {
     log::info("HandleRewardedAdOpening event received");
-    ShowAndroidToastMessage(rewarded_toast::opening);
+    showToastText(rewarded_toast::opening);
 }
 
 void rewardedAdScript::HandleRewardedAdFailedToShow(const std::string& message) {
     log::info("HandleRewardedAdFailedToShow event received with message: " + message);
-    ShowAndroidToastMessage(rewarded_toast::failedToShow);
+    showToastText(rewarded_toast::failedToShow);
 }
 
 void rewardedAdScript::HandleUserEarnedReward(double amount, const std::string& type) {
@@ -115,13 +116,20 @@ void rewardedAdScript::HandleRewardedAdClosed() {
         getTheRwerd = 0;
     } else {
         if (prefs != nullptr) prefs->setInt(key::RewardDone, 0);
-        ShowAndroidToastMessage(rewarded_toast::closedEarly);
+        showToastText(rewarded_toast::closedEarly);
     }
     loadRewardad();
 }
 
 void rewardedAdScript::ShowAndroidToastMessage(std::string_view message) {
     if (platform::device::Device* device = engine().service<platform::device::Device>()) device->toast(message);
+}
+
+void rewardedAdScript::showToastText(std::string_view id) {
+    // Without a device there is no screen for it, and no text to look up.
+    if (engine().service<platform::device::Device>() == nullptr) return;
+    ShowAndroidToastMessage(
+        platform::ui::texts(engine()).format(id, {{"diamonds", std::to_string(videoRewardDiamonds)}}));
 }
 
 void rewardedAdScript::describe(nlohmann::json& out) const {

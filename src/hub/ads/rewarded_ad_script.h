@@ -5,7 +5,7 @@
 // (loadRewardad), shows it from its watch-video button (UserChoseToWatchAd), and
 // polls two stored keys each frame: "adLoaded" (1 while a video is ready) and
 // "RewardDone" (1 once a showing closed after the video ran to its end; the run
-// then adds the 10 diamonds itself and stores 0 back). Nothing loads until the
+// then adds the videoRewardDiamonds itself and stores 0 back). Nothing loads until the
 // run asks. A failed load is retried at once, every close starts the next load.
 //
 // The SDK's events reach the handlers on the main thread (the ads module runs
@@ -48,7 +48,8 @@ public:
     void HandleUserEarnedReward(double amount, const std::string& type);
     void HandleRewardedAdClosed();
 
-    // A short message on the phone's screen; skipped silently without a device.
+    // A short message on the phone's screen, already in the player's language;
+    // skipped silently without a device.
     // (The game's name for it starts with an underscore and a capital letter,
     // which C++ keeps for the compiler, hence the plain name.)
     void ShowAndroidToastMessage(std::string_view message);
@@ -59,14 +60,20 @@ public:
 
 private:
     platform::PrefsStore* store() const;
+    // The toast of text identifier `id` in the player's language.
+    void showToastText(std::string_view id);
 };
 
-// The toasts the player sees around a video.
+// The diamonds a video watched to its end earns the run (the run adds them).
+inline constexpr int videoRewardDiamonds = 10;
+
+// The toasts the player sees around a video: text identifiers of the language
+// table (assets/i18n/en.txt). The opening toast's "{diamonds}" is
+// videoRewardDiamonds.
 namespace rewarded_toast {
-inline constexpr std::string_view opening = "Watch the video to earn 10 diamonds..";
-inline constexpr std::string_view failedToShow = "Wait for a few seconds...";
-inline constexpr std::string_view closedEarly =
-    "sorry, You didn't Watch the video .. you will not be rewarded with diamonds :( .";
+inline constexpr std::string_view opening = "rewardedToastOpening";
+inline constexpr std::string_view failedToShow = "rewardedToastFailedToShow";
+inline constexpr std::string_view closedEarly = "rewardedToastClosedEarly";
 }  // namespace rewarded_toast
 
 }  // namespace game::hub

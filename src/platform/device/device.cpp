@@ -77,11 +77,11 @@ bool Device::openAddress(std::string_view address) {
     return launcher_ ? launcher_(*target) : true;
 }
 
-void Device::share(std::string_view text) {
+void Device::share(std::string_view text, std::string_view copiedMessage) {
     lastShared_ = std::string(text);
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(lastShared_.c_str()) != 0)
         log::warning(std::string("device: clipboard unavailable: ") + SDL_GetError());
-    toast("Copied to the clipboard");
+    toast(copiedMessage);
 }
 
 void Device::toast(std::string_view message) {

@@ -40,8 +40,9 @@ public:
     // Returns false (and logs) for a refused address or a failed start.
     bool openAddress(std::string_view address);
     // The phone shows a share sheet; the desktop copies the text to the clipboard
-    // and says so in a toast.
-    void share(std::string_view text);
+    // and says so in a toast with `copiedMessage`, which the game gives in the
+    // player's language (the engine knows no game texts).
+    void share(std::string_view text, std::string_view copiedMessage);
 
     // Toasts: each message stays on screen for two seconds of real time.
     void toast(std::string_view message);

@@ -11,6 +11,7 @@
 #include "platform/store/prefs_store.h"
 #include "platform/ui/image.h"
 #include "progress/keys.h"
+#include "progress/world_table.h"
 #include "world/stream/pattern_choice.h"
 
 namespace game {
@@ -95,12 +96,12 @@ int repeatingBG::chooseIndex(platform::PrefsStore& keys) {
 
 void repeatingBG::goToForst() {
     if (auto* click = clickSound.get()) click->play();
-    scenes().load("mainJungle");
+    scenes().load(progress::worlds[0].scene);
 }
 
-void repeatingBG::restartScene() { leaveFor("mainJungle"); }
-void repeatingBG::restartBeachScene() { leaveFor("beach"); }
-void repeatingBG::restartCaveScene() { leaveFor("cave"); }
+void repeatingBG::restartScene() { leaveFor(progress::worlds[0].scene); }
+void repeatingBG::restartBeachScene() { leaveFor(progress::worlds[1].scene); }
+void repeatingBG::restartCaveScene() { leaveFor(progress::worlds[2].scene); }
 void repeatingBG::backToMain() { leaveFor("start"); }
 
 void repeatingBG::leaveFor(std::string_view scene) {

@@ -68,9 +68,9 @@ TEST(Device, ToastsShowTwoSecondsEachInTurn) {
 
 TEST(Device, ShareKeepsTheTextAndToasts) {
     Device device([](const std::string&) { return true; });
-    device.share("Play with me!");
+    device.share("Play with me!", "Copied");
     EXPECT_EQ(device.lastSharedText(), "Play with me!");
-    EXPECT_TRUE(device.currentToast());
+    EXPECT_EQ(device.currentToast(), "Copied") << "the toast says what the game asked it to";
 }
 
 TEST(Device, LanguageFromOverrideThenLocale) {
