@@ -60,20 +60,24 @@ std::vector<Part> RunnerEngine::gameParts(Settings& settings) {
                          bot_ = &modules.join(std::make_unique<game::bot::BotModule>());
                          bot_->setEnabled(enabled);
                      }});
-    parts.push_back({Stage::game, [this, &settings](platform::assembly::EngineAssembly& modules) {
-                         levels_ = &modules.offer(
-                             modules.keep(std::make_unique<scenes::LevelCache>(
-                                 &modules.sprites(), modules.engine().service<platform::audio::SoundBank>())));
-                         if (!settings.withAds) return;
-                         adProvider_ = &modules.keep(std::make_unique<platform::ads::SimulatedAdProvider>(
-                             settings.ads ? *settings.ads : game::hub::simulatedAdSettingsFromEnvironment(settings.seed)));
-                         game::hub::AdsModule::Settings ads;
-                         if (settings.adUnits) ads.unitIds = *settings.adUnits;
-                         ads.overlay = settings.adOverlay;
-                         // The ads module joins the frame itself; it advances (and shows) the device's toasts.
-                         adsModule_ = &modules.keep(std::make_unique<game::hub::AdsModule>(
-                             modules.engine(), *adProvider_, &modules.device(), ads));
+    // The run scenes' level files, read once per engine with this engine's sprites and sounds.
+    parts.push_back({Stage::game, [this](platform::assembly::EngineAssembly& modules) {
+                         levels_ = &modules.offer(modules.keep(std::make_unique<scenes::LevelCache>(
+                             &modules.sprites(), modules.engine().service<platform::audio::SoundBank>())));
                      }});
+    if (settings.withAds) {
+        const platform::ads::SimulatedAdSettings network =
+            settings.ads ? *settings.ads : game::hub::simulatedAdSettingsFromEnvironment(settings.seed);
+        game::hub::AdsModule::Settings ads;
+        if (settings.adUnits) ads.unitIds = *settings.adUnits;
+        ads.overlay = settings.adOverlay;
+        parts.push_back({Stage::game, [this, network, ads](platform::assembly::EngineAssembly& modules) {
+                             adProvider_ = &modules.keep(std::make_unique<platform::ads::SimulatedAdProvider>(network));
+                             // The ads module joins the frame itself; it advances (and shows) the device's toasts.
+                             adsModule_ = &modules.keep(std::make_unique<game::hub::AdsModule>(
+                                 modules.engine(), *adProvider_, &modules.device(), ads));
+                         }});
+    }
     for (Part& part : settings.parts) parts.push_back(std::move(part));
     return parts;
 }
