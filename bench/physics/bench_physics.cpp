@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/assembly/engine_assembly.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -60,17 +61,13 @@ void pileOfBodies(benchmark::State& state) {
 BENCHMARK(pileOfBodies)->Unit(benchmark::kMicrosecond);
 
 struct RunScene {
-    PhysicsModule physics;
-    platform::Engine engine{[] {
-        platform::Engine::Settings s;
-        s.headless = true;
-        s.seed = 1;
-        return s;
-    }()};
+    // The engine as the game assembles it, with no files; only its physics is stepped here.
+    platform::assembly::EngineAssembly assembly{{.seed = 1, .assets = "/nonexistent/runner-bench-physics"}};
+    platform::Engine& engine = assembly.engine();
+    PhysicsModule& physics = assembly.physics();
     std::vector<platform::GameObject*> tiles;
 
     RunScene() {
-        engine.addModule(physics);
         engine.scenes().add("bench", [](platform::Scene&) {});
         engine.scenes().load("bench");
         platform::Scene& scene = *engine.scenes().active();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/assembly/engine_assembly.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -40,13 +41,9 @@ fs::path assets() { return fs::path(RUNNER_SOURCE_DIR) / "assets"; }
 // tenth half see-through, as a level shows them.
 struct BenchScene {
     explicit BenchScene(int count, bool animated)
-        : engine(platform::Engine::Settings{.headless = true, .seed = 7}),
-          resources(assets()),
-          sprites(assets() / "sprites"),
-          animations((resources.mapFolder("Animation/", "animation", ".json"), resources), sprites),
-          module(engine, sprites, animations),
-          renderer(Renderer::createHeadless(1280, 720)) {
-        module.setRenderer(renderer.get());
+        : assembly(settings()), engine(assembly.engine()), sprites(assembly.sprites()), module(assembly.render()) {
+        assembly.setRenderer(Renderer::createHeadless(1280, 720));
+        renderer = assembly.renderer();
         engine.scenes().add("bench", [this, count, animated](platform::Scene& scene) {
             scene.createObject("Main Camera").addComponent<Camera>();
             auto& background = scene.createObject("background").addComponent<SpriteRenderer>(
@@ -77,12 +74,21 @@ struct BenchScene {
         engine.scenes().load("bench");
     }
 
-    platform::Engine engine;
-    platform::Resources resources;
-    SpriteLibrary sprites;
-    AnimationLibrary animations;
-    RenderModule module;
-    std::unique_ptr<Renderer> renderer;
+    static platform::assembly::Settings settings() {
+        platform::assembly::Settings settings;
+        settings.seed = 7;
+        settings.assets = assets();
+        settings.resourceRules = [](platform::Resources& resources) {
+            resources.mapFolder("Animation/", "animation", ".json");
+        };
+        return settings;
+    }
+
+    platform::assembly::EngineAssembly assembly;
+    platform::Engine& engine;
+    SpriteLibrary& sprites;
+    RenderModule& module;
+    Renderer* renderer = nullptr;
 };
 
 void drawOnce(BenchScene& scene) {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/runner_modules.h"
+#include "assembly/runner_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -86,20 +86,9 @@ std::size_t countOf(const platform::Scene& scene) {
     return count;
 }
 
-// The input module joins the frame first, as in the runner: the UI reads its pointer.
-struct FirstInput {
-    explicit FirstInput(platform::Engine& engine) : module(engine) { engine.addModule(module); }
-    platform::input::InputModule module;
-};
-
 struct SandboxBench {
     SandboxBench()
-        : engine(platform::Engine::Settings{.headless = true, .seed = 7}),
-          input(engine),
-          modules(engine, input.module.pointer(),
-                  app::MediaSettings{.headless = true, .assets = std::filesystem::path(RUNNER_SOURCE_DIR) / "assets"}) {
-        platform::log::setMinimumLevel(platform::log::Level::warning);
-        modules.setRenderer(platform::render::Renderer::createHeadless(1280, 720));
+        : runner(settings()), engine(runner.engine()), modules(runner.modules()) {
         engine.scenes().add("sandbox", sandbox::buildSandbox);
         engine.scenes().load("sandbox");
         scene = engine.activeScene();
@@ -109,10 +98,13 @@ struct SandboxBench {
         const std::size_t texts = countOf<Text>(*scene);
         if (texts < textCount) addCounters(*scene, textCount - texts);
     }
-    ~SandboxBench() {
-        modules.setRenderer(nullptr);
-        engine.shutdown();
-        engine.removeModule(input.module);
+    static game::assembly::Settings settings() {
+        platform::log::setMinimumLevel(platform::log::Level::warning);
+        game::assembly::Settings settings;
+        settings.seed = 7;
+        settings.assets = std::filesystem::path(RUNNER_SOURCE_DIR) / "assets";
+        settings.picture = game::assembly::PictureSize{1280, 720};
+        return settings;
     }
 
     void draw() {
@@ -120,9 +112,9 @@ struct SandboxBench {
         modules.renderer()->endFrame();
     }
 
-    platform::Engine engine;
-    FirstInput input;
-    app::RunnerModules modules;
+    game::assembly::RunnerEngine runner;
+    platform::Engine& engine;
+    platform::assembly::EngineAssembly& modules;
     platform::Scene* scene = nullptr;
 };
 

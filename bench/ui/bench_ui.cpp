@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/assembly/engine_assembly.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -35,10 +36,7 @@ const std::array<std::string, 4> sampleTexts{
 
 // A headless engine with the UI and a canvas of 20 texts in the four scripts.
 struct TextScene {
-    TextScene() : engine(settings()), input(engine), ui(engine, input.pointer()) {
-        platform::log::setMinimumLevel(platform::log::Level::warning);
-        engine.addModule(input);
-        engine.addModule(ui);
+    TextScene() : assembly(settings()), engine(assembly.engine()), ui(assembly.ui()) {
         engine.scenes().add("bench", [](platform::Scene&) {});
         engine.scenes().load("bench");
         platform::Scene& scene = *engine.activeScene();
@@ -57,15 +55,11 @@ struct TextScene {
     }
     ~TextScene() {
         if (renderer) TextTexture::releaseAllOf(renderer->sdl());
-        engine.shutdown();
-        engine.removeModule(ui);
-        engine.removeModule(input);
     }
-    static Engine::Settings settings() {
-        Engine::Settings s;
-        s.headless = true;
-        s.seed = 1;
-        return s;
+    static platform::assembly::Settings settings() {
+        platform::log::setMinimumLevel(platform::log::Level::warning);
+        // No files of the game: the texts are set here and the fonts are the system's.
+        return {.seed = 1, .assets = "/nonexistent/runner-bench-ui"};
     }
     void frame() {
         engine.runFrame();
@@ -74,9 +68,9 @@ struct TextScene {
         renderer->endFrame();
     }
 
-    Engine engine;
-    platform::input::InputModule input;
-    platform::ui::UiSystem ui;
+    platform::assembly::EngineAssembly assembly;
+    Engine& engine;
+    platform::ui::UiSystem& ui;
     std::unique_ptr<platform::render::Renderer> renderer;
 };
 

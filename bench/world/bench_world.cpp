@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/runner_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_module.h"
 #include "platform/core/game_object.h"
@@ -25,7 +26,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider2d.h"
-#include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/store/prefs_store.h"
@@ -142,16 +142,23 @@ int main(int argc, char** argv) {
 
     StepClock stepClock;
     StepStart stepStart(stepClock);
-    platform::physics::PhysicsModule physics;
     StepEnd stepEnd(stepClock);
-    auto store = platform::PrefsStore::inMemory();
-    store->setInt("asGuest", 1);
-    store->setInt("firstPlaying", 2);
-    platform::Engine engine({.headless = true, .seed = 17});
-    engine.provide<platform::PrefsStore>(store.get());
-    engine.addModule(stepStart);
-    engine.addModule(physics);
-    engine.addModule(stepEnd);
+    game::assembly::Settings settings;
+    settings.seed = 17;
+    // No files of the game: the level is built here, silent, without ads.
+    settings.assets = "/nonexistent/runner-bench-world";
+    settings.sounds = false;
+    settings.texts = false;
+    settings.withAds = false;
+    // The stopwatch around the physics step: started after the input and the bot, stopped right after the physics.
+    settings.parts.push_back({game::assembly::Stage::controls,
+                              [&stepStart](platform::assembly::EngineAssembly& modules) { modules.join(stepStart); }});
+    settings.parts.push_back({game::assembly::Stage::physics,
+                              [&stepEnd](platform::assembly::EngineAssembly& modules) { modules.join(stepEnd); }});
+    game::assembly::RunnerEngine runner(std::move(settings));
+    platform::Engine& engine = runner.engine();
+    runner.store().setInt("asGuest", 1);
+    runner.store().setInt("firstPlaying", 2);
     engine.scenes().add("mainJungle", buildLevel);
     engine.scenes().load("mainJungle");
     game::move_sc& run = *engine.find("player")->getComponent<game::move_sc>();

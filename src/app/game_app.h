@@ -11,25 +11,12 @@
 
 namespace platform {
 class Engine;
-class PrefsStore;
-}  // namespace platform
-
-namespace platform::input {
-class InputModule;
 }
-namespace platform::store {
-class StoreModule;
-}
-
-namespace game::bot {
-class BotModule;
+namespace game::assembly {
+class RunnerEngine;
 }
 
 namespace app {
-
-class AppLifecycle;
-class RunnerModules;
-class OnlineServices;
 
 class GameApp {
 public:
@@ -52,16 +39,11 @@ private:
     // Writes the screenshot asked for on the command line; false when it failed.
     bool saveScreenshot();
 
+    platform::Engine& engine() const;
+
     AppOptions options_;
-    std::unique_ptr<platform::Engine> engine_;
-    std::unique_ptr<platform::PrefsStore> store_;
-    std::unique_ptr<platform::input::InputModule> input_;
-    // The autopilot: always there, so the console can switch it on; on from the start with --bot.
-    std::unique_ptr<game::bot::BotModule> bot_;
-    std::unique_ptr<platform::store::StoreModule> storeModule_;
-    std::unique_ptr<AppLifecycle> lifecycle_;
-    std::unique_ptr<RunnerModules> modules_;
-    std::unique_ptr<OnlineServices> online_;
+    // The engine with every module of the game, the app's lifecycle and server link among them.
+    std::unique_ptr<game::assembly::RunnerEngine> runner_;
 };
 
 // SIGINT and SIGTERM end the loop after the current frame (the store is then

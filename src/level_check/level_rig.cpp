@@ -2,21 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/audio/audio_backend.h"
+#include "assembly/runner_engine.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
-#include "platform/physics/physics_module.h"
-#include "platform/render/animation_library.h"
-#include "platform/render/render_module.h"
-#include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/resources/resources.h"
 #include "platform/store/prefs_store.h"
-#include "platform/store/store_module.h"
 #include "progress/keys.h"
 #include "run/move_sc.h"
 #include "platform/scene_file/object_builder.h"
@@ -37,11 +31,23 @@ constexpr const char* rigScene = "levelRig";
 // The lead-out starts this far before the tested pattern's end, under it.
 constexpr float leadOverlap = 3.0f;
 
-platform::Engine::Settings engineSettings(std::uint64_t seed) {
-    platform::Engine::Settings settings;
-    settings.headless = true;
-    settings.headlessFrameSeconds = LevelRig::frameSeconds;
-    settings.seed = seed;
+game::assembly::Settings runnerSettings(const LevelRig::Options& options) {
+    game::assembly::Settings settings;
+    settings.frameSeconds = LevelRig::frameSeconds;
+    settings.seed = options.seed;
+    settings.assets = options.assets;
+    settings.sounds = options.withSounds;
+    // Nothing on this rig shows a text or an ad.
+    settings.texts = false;
+    settings.withAds = false;
+    // A benchmark's stopwatch: just before the physics step (after the input and
+    // the bot) and just after it.
+    if (platform::EngineModule* before = options.beforePhysics)
+        settings.parts.push_back({game::assembly::Stage::controls,
+                                  [before](platform::assembly::EngineAssembly& modules) { modules.join(*before); }});
+    if (platform::EngineModule* after = options.afterPhysics)
+        settings.parts.push_back({game::assembly::Stage::physics,
+                                  [after](platform::assembly::EngineAssembly& modules) { modules.join(*after); }});
     return settings;
 }
 
@@ -58,54 +64,19 @@ std::pair<float, float> extentOf(const ObjectSpec& ground) {
 }  // namespace
 
 struct LevelRig::Modules {
-    explicit Modules(const Options& given)
-        : options(given),
-          engine(engineSettings(options.seed)),
-          resources(options.assets),
-          sprites(options.assets / "sprites"),
-          animations(resources, sprites),
-          storeModule(engine, *store),
-          render(engine, sprites, animations) {
-        resources.mapFolder("Animation/", "animation", ".json");
-        engine.provide<platform::Resources>(&resources);
-        if (options.beforePhysics != nullptr) engine.addModule(*options.beforePhysics);
-        engine.addModule(physics);
-        if (options.afterPhysics != nullptr) engine.addModule(*options.afterPhysics);
-        physics.setSortingOrderLookup(platform::render::sortingOrderOf);
-        audio = std::make_unique<platform::audio::AudioModule>(engine, std::make_unique<platform::audio::SilentBackend>());
-        engine.addModule(*audio);
+    explicit Modules(const Options& options) : runner(runnerSettings(options)) {
         registerEngineComponents(registry);
         registerWorldComponents(registry);
     }
-    ~Modules() {
-        engine.shutdown();
-        engine.removeModule(*audio);
-        engine.removeModule(physics);
-        for (platform::EngineModule* timing : {options.beforePhysics, options.afterPhysics})
-            if (timing != nullptr) engine.removeModule(*timing);
-        engine.provide<platform::Resources>(nullptr);
-    }
 
-    Options options;
-    std::unique_ptr<platform::PrefsStore> store = platform::PrefsStore::inMemory();
-    platform::physics::PhysicsModule physics;
-    platform::Engine engine;
-    platform::Resources resources;
-    platform::render::SpriteLibrary sprites;
-    platform::render::AnimationLibrary animations;
-    platform::store::StoreModule storeModule;
-    platform::render::RenderModule render;
-    std::unique_ptr<platform::audio::AudioModule> audio;
-    platform::audio::SoundBank sounds;
+    game::assembly::RunnerEngine runner;
     ComponentRegistry registry;
 };
 
 LevelRig::LevelRig(Options options) : options_(std::move(options)), modules_(std::make_unique<Modules>(options_)) {
-    context_.sprites = &modules_->sprites;
-    if (options_.withSounds) {
-        if (modules_->sounds.loadFile(options_.assets / "sounds" / "effects.json")) context_.sounds = &modules_->sounds;
-        modules_->engine.provide<platform::audio::SoundBank>(&modules_->sounds);
-    }
+    context_.sprites = &modules_->runner.modules().sprites();
+    // Offered only when the sounds were synthesised: then every sound a file names is checked.
+    context_.sounds = engine().service<platform::audio::SoundBank>();
     levels_ = loadWorldLevels(options_.assets / "levels" / options_.world, modules_->registry, context_, error_);
     if (!levels_) return;
 
@@ -120,17 +91,18 @@ LevelRig::LevelRig(Options options) : options_(std::move(options)), modules_(std
             return ground;
         });
     }
-    modules_->engine.scenes().add(rigScene, [this](platform::Scene& scene) { build(scene); });
-    modules_->store->setInt(progress::key::asGuest, 1);
+    engine().scenes().add(rigScene, [this](platform::Scene& scene) { build(scene); });
+    store().setInt(progress::key::asGuest, 1);
 }
 
 LevelRig::~LevelRig() = default;
 
-platform::Engine& LevelRig::engine() { return modules_->engine; }
-platform::PrefsStore& LevelRig::store() { return *modules_->store; }
+platform::Engine& LevelRig::engine() { return modules_->runner.engine(); }
+platform::PrefsStore& LevelRig::store() { return modules_->runner.store(); }
+game::bot::BotModule& LevelRig::bot() { return modules_->runner.bot(); }
 const ComponentRegistry& LevelRig::registry() const { return modules_->registry; }
 
-platform::GameObject* LevelRig::runnerObject() const { return modules_->engine.find("player"); }
+platform::GameObject* LevelRig::runnerObject() const { return modules_->runner.engine().find("player"); }
 
 game::move_sc* LevelRig::runner() const {
     platform::GameObject* player = runnerObject();
@@ -147,7 +119,7 @@ void LevelRig::startRun(int firstPlaying) {
     if (!ok()) return;
     mode_ = Mode::run;
     store().setInt(progress::key::firstPlaying, firstPlaying);
-    modules_->engine.scenes().load(rigScene);
+    engine().scenes().load(rigScene);
     frames_ = 0;
 }
 
@@ -156,7 +128,7 @@ void LevelRig::startPattern(const LoadedPattern& pattern, float distance, bool s
     mode_ = Mode::pattern;
     testedPattern_ = &pattern;
     patternLength_ = patternLength(*pattern.spec).value_or(0.0f);
-    modules_->engine.scenes().load(rigScene);
+    engine().scenes().load(rigScene);
     frames_ = 0;
     // After the run's set-up, which clears the slow-down.
     store().setInt(progress::key::slowDown, slowDown ? 1 : 0);
@@ -202,11 +174,11 @@ void LevelRig::placeLeadOut() {
     (void)right;
     // Its left end under the tested pattern's last metres, as a next pattern's run-in would be.
     const float at = end.value_or(levels_->startXTile) - leadOverlap;
-    modules_->engine.activeScene()->instantiate(leadGround_, {leadGroundX_ + (at - left), groundTop - 1.0f, 0.0f});
+    engine().activeScene()->instantiate(leadGround_, {leadGroundX_ + (at - left), groundTop - 1.0f, 0.0f});
 }
 
 void LevelRig::frame() {
-    modules_->engine.runFrame(frameSeconds);
+    engine().runFrame(frameSeconds);
     ++frames_;
     // Without a tile stream the end check's request is served here: one lead-out.
     if (mode_ == Mode::pattern && store().getInt(progress::key::tileEnd) == 1) {

@@ -1,7 +1,8 @@
 #pragma once
 // A run of a world's levels without the run scene's panels, for the pattern
-// checker, the bot's tests and the frame benchmark: a headless engine with
-// physics, the animators, an in-memory store and silent sound; the world's
+// checker, the bot's tests and the frame benchmark: the runner's engine
+// (game::assembly::RunnerEngine), headless, with an in-memory store, silent
+// sound and no ads; the world's
 // fixed objects (checks, zones, death zone, start ground, backgrounds); the
 // runner of runner_object.h. Two ways to fill it:
 //
@@ -34,6 +35,9 @@ class PrefsStore;
 
 namespace game {
 class move_sc;
+}
+namespace game::bot {
+class BotModule;
 }
 
 namespace game::level_check {
@@ -78,6 +82,8 @@ public:
 
     platform::Engine& engine();
     platform::PrefsStore& store();
+    // The engine's autopilot module, off until switched on.
+    game::bot::BotModule& bot();
     // What the world's files were loaded with, for loading more patterns into this rig.
     const ComponentRegistry& registry() const;
     const BuildContext& context() const { return context_; }

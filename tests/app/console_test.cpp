@@ -4,6 +4,7 @@
 #include "app/console/command_sets.h"
 #include "app/console/console.h"
 #include "platform/core/component.h"
+#include "platform/assembly/engine_assembly.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -46,7 +47,6 @@ public:
 class ConsoleTest : public ::testing::Test {
 protected:
     ConsoleTest() {
-        engine.addModule(input);
         engine.scenes().add("main", [this](platform::Scene& scene) {
             platform::GameObject& watcher = scene.createObject("watcher");
             watcher.setTag("Player");
@@ -64,7 +64,6 @@ protected:
         engine.scenes().load("main");
         app::console::addAllCommands(registry);
     }
-    ~ConsoleTest() override { engine.removeModule(input); }
 
     json ask(std::string_view line) {
         const auto reply = console.answer(line);
@@ -73,9 +72,11 @@ protected:
         return json::parse(reply.value_or("null"));
     }
 
-    platform::Engine engine{{.headless = true, .seed = 3}};
-    platform::input::InputModule input{engine};
-    std::unique_ptr<platform::PrefsStore> store = platform::PrefsStore::inMemory();
+    // The engine with its modules and no files of the game; the store in memory.
+    platform::assembly::EngineAssembly assembly{{.seed = 3, .assets = "/nonexistent/runner-console-tests"}};
+    platform::Engine& engine = assembly.engine();
+    platform::input::InputModule& input = assembly.input();
+    platform::PrefsStore* store = &assembly.store();
     KeyWatcher* keyWatcher = nullptr;
     CommandRegistry registry;
     ConsoleContext context{engine, *store, input.keys(), input.pointer(), [this](std::uint64_t count) {

@@ -5,6 +5,7 @@
 
 #include "app/window_front_end.h"
 
+#include "platform/assembly/engine_assembly.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_module.h"
 #include "platform/core/game_object.h"
@@ -41,15 +42,15 @@ public:
 class WindowFrontEndTest : public ::testing::Test {
 protected:
     WindowFrontEndTest()
-        : engine(platform::Engine::Settings{.headless = true, .seed = 7}),
-          input(engine),
-          ui(engine, input.pointer()),
+        : assembly({.seed = 7, .assets = "/nonexistent/runner-front-end-tests"},
+                   {{platform::assembly::Stage::game,
+                     [this](platform::assembly::EngineAssembly& modules) { modules.join(recorder); }}}),
+          engine(assembly.engine()),
+          input(assembly.input()),
+          ui(assembly.ui()),
           sdlInput(input.keys(), input.pointer(), [](platform::Vec2 point) { return point; }) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        engine.addModule(input);
-        engine.addModule(ui);
-        engine.addModule(recorder);
         engine.scenes().add("form", [this](platform::Scene& scene) {
             platform::GameObject& canvas = scene.createObject("Canvas");
             canvas.addComponent<platform::ui::Canvas>();
@@ -64,9 +65,6 @@ protected:
     }
     ~WindowFrontEndTest() override {
         engine.shutdown();
-        engine.removeModule(recorder);
-        engine.removeModule(ui);
-        engine.removeModule(input);
         if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -100,10 +98,11 @@ protected:
     }
 
     bool videoReady = false;
-    platform::Engine engine;
-    platform::input::InputModule input;
-    platform::ui::UiSystem ui;
     LifecycleRecorder recorder;
+    platform::assembly::EngineAssembly assembly;
+    platform::Engine& engine;
+    platform::input::InputModule& input;
+    platform::ui::UiSystem& ui;
     platform::input::SdlInput sdlInput;
     app::WindowFrontEnd front;
     platform::ui::InputField* field = nullptr;

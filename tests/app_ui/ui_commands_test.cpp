@@ -23,6 +23,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "platform/assembly/engine_assembly.h"
 
 namespace {
 
@@ -33,19 +34,12 @@ namespace ui = platform::ui;
 class UiCommandsTest : public ::testing::Test {
 protected:
     UiCommandsTest() {
-        engine.addModule(input);
-        engine.addModule(uiSystem);
         engine.scenes().add("main", [](platform::Scene&) {});
         engine.scenes().load("main");
         platform::Scene& scene = *engine.activeScene();
         canvas = &scene.createObject("Canvas");
         canvas->addComponent<ui::Canvas>();
         app::console::addAllCommands(registry);
-    }
-    ~UiCommandsTest() override {
-        engine.shutdown();
-        engine.removeModule(uiSystem);
-        engine.removeModule(input);
     }
 
     GameObject& place(const std::string& name, float x, float y, float w, float h) {
@@ -64,10 +58,12 @@ protected:
         return json::parse(reply.value_or("null"));
     }
 
-    platform::Engine engine{{.headless = true, .seed = 5}};
-    platform::input::InputModule input{engine};
-    ui::UiSystem uiSystem{engine, input.pointer()};
-    std::unique_ptr<platform::PrefsStore> store = platform::PrefsStore::inMemory();
+    // The engine with its modules and no files of the game; the store in memory.
+    platform::assembly::EngineAssembly assembly{{.seed = 5, .assets = "/nonexistent/runner-ui-command-tests"}};
+    platform::Engine& engine = assembly.engine();
+    platform::input::InputModule& input = assembly.input();
+    ui::UiSystem& uiSystem = assembly.ui();
+    platform::PrefsStore* store = &assembly.store();
     GameObject* canvas = nullptr;
     app::console::CommandRegistry registry;
     app::console::ConsoleContext context{engine, *store, input.keys(), input.pointer(), [this](std::uint64_t count) {

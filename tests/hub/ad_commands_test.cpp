@@ -17,7 +17,7 @@ using json = nlohmann::json;
 
 class AdCommandsTest : public ads_test::AdsFixture {
 protected:
-    AdCommandsTest() {
+    explicit AdCommandsTest(bool withAds = true) : AdsFixture(/*overlay=*/false, withAds) {
         app::console::addAllCommands(registry);
         loadRun();
     }
@@ -28,7 +28,7 @@ protected:
         return json::parse(reply.value_or("null"));
     }
 
-    platform::input::InputModule input{engine};
+    platform::input::InputModule& input = runner.modules().input();
     app::console::CommandRegistry registry;
     app::console::ConsoleContext context{engine, store, input.keys(), input.pointer(), [this](std::uint64_t count) {
                                              for (std::uint64_t i = 0; i < count; ++i) engine.runFrame();
@@ -76,8 +76,13 @@ TEST_F(AdCommandsTest, StatusShowsTheBanner) {
     EXPECT_EQ(ask("ad status")["banner"], "bottom");
 }
 
-TEST_F(AdCommandsTest, WithoutAnAdvertisingServiceTheCommandsSaySo) {
-    ads.reset();
+class NoAdsCommandsTest : public AdCommandsTest {
+protected:
+    NoAdsCommandsTest() : AdCommandsTest(/*withAds=*/false) {}
+};
+
+TEST_F(NoAdsCommandsTest, WithoutAnAdvertisingServiceTheCommandsSaySo) {
+    ASSERT_EQ(engine.service<platform::ads::AdProvider>(), nullptr);
     EXPECT_EQ(ask("ad status")["error"], "the game runs without an advertising service");
     EXPECT_EQ(ask("ad wait")["error"], "the game runs without an advertising service");
 }

@@ -3,23 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 
 #include "ads_test_support.h"
 #include "hub/ads/ad_overlay.h"
 #include "hub/ads/banner_ad_manager.h"
 #include "platform/input/input_module.h"
-#include "platform/render/animation_library.h"
 #include "platform/render/render_module.h"
 #include "platform/render/renderer.h"
-#include "platform/render/sprite_library.h"
-#include "platform/resources/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/text_texture.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -29,16 +24,7 @@ namespace toast = ads_test::english_toast;
 
 class AdOverlayTest : public ads_test::AdsFixture {
 protected:
-    AdOverlayTest() : AdsFixture(/*overlay=*/true), input(engine), uiSystem(engine, input.pointer()) {
-        engine.addModule(input);
-        engine.addModule(uiSystem);
-        loadRun();
-    }
-    ~AdOverlayTest() override {
-        engine.shutdown();
-        engine.removeModule(uiSystem);
-        engine.removeModule(input);
-    }
+    AdOverlayTest() : AdsFixture(/*overlay=*/true) { loadRun(); }
 
     bool shown(const char* name) const { return engine.find(name) != nullptr; }
     std::string textOf(const char* name) const {
@@ -58,8 +44,8 @@ protected:
         frames(1);
     }
 
-    platform::input::InputModule input;
-    ui::UiSystem uiSystem;
+    platform::input::InputModule& input = runner.modules().input();
+    ui::UiSystem& uiSystem = runner.modules().ui();
 };
 
 TEST_F(AdOverlayTest, OneOverlayJoinsEachSceneAboveEveryCanvas) {
@@ -106,7 +92,7 @@ TEST_F(AdOverlayTest, TheCloseButtonEndsTheVideoEarlyAndPressesNeverReachTheGame
     startVideo();
     tapOn("adCountdown");  // the middle of the screen: the ad takes it
     EXPECT_EQ(gameTaps, 0);
-    EXPECT_TRUE(provider.showing().has_value());
+    EXPECT_TRUE(provider->showing().has_value());
     seconds(2.1);
 
     tapOn("adCloseButton");
@@ -155,21 +141,13 @@ constexpr int gameRed = 128;
 
 class AdOverlayDrawTest : public AdOverlayTest {
 protected:
-    AdOverlayDrawTest()
-        : resources(std::filesystem::path(RUNNER_SOURCE_DIR) / "assets"),
-          sprites(std::filesystem::path(RUNNER_SOURCE_DIR) / "assets" / "sprites"),
-          animations(resources, sprites),
-          render(engine, sprites, animations),
-          renderer(platform::render::Renderer::createHeadless(480, 270)) {
-        render.setRenderer(renderer.get());
-        render.addScreenPass(uiSystem);
+    AdOverlayDrawTest() : render(runner.modules().render()) {
+        // The UI is the render module's screen pass already, drawn over the world.
+        runner.modules().setRenderer(platform::render::Renderer::createHeadless(480, 270));
+        renderer = runner.modules().renderer();
         platform::GameObject& hud = engine.activeScene()->createObject("hud");
         hud.addComponent<ui::Canvas>();
         engine.activeScene()->createObject("greyPanel", hud).addComponent<ui::Image>().setColor(gameGrey);
-    }
-    ~AdOverlayDrawTest() override {
-        render.removeScreenPass(uiSystem);
-        if (renderer) ui::TextTexture::releaseAllOf(renderer->sdl());
     }
 
     // Red of the picture at a reference-screen point (the picture is a quarter size).
@@ -187,11 +165,8 @@ protected:
         return c.r;
     }
 
-    platform::Resources resources;
-    platform::render::SpriteLibrary sprites;
-    platform::render::AnimationLibrary animations;
-    platform::render::RenderModule render;
-    std::unique_ptr<platform::render::Renderer> renderer;
+    platform::render::RenderModule& render;
+    platform::render::Renderer* renderer = nullptr;
 };
 
 TEST_F(AdOverlayDrawTest, TheAdDarkensTheWholeScreenAndTheBannerIsALightStrip) {
@@ -205,7 +180,7 @@ TEST_F(AdOverlayDrawTest, TheAdDarkensTheWholeScreenAndTheBannerIsALightStrip) {
     EXPECT_GT(redAt(1920.0f - 155.0f, 60.0f), 200);  // the close button, top right (beside its cross)
     EXPECT_GT(redAt(70.0f, 70.0f), 200);               // the gold "Ad" badge, top left
 
-    provider.pressClose();
+    provider->pressClose();
     seconds(4.2);  // both toasts have gone too
     EXPECT_NEAR(redAt(400.0f, 500.0f), gameRed, 2);
     EXPECT_NEAR(redAt(960.0f, 1080.0f - 200.0f), gameRed, 2);

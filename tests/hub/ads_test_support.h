@@ -1,7 +1,7 @@
 #pragma once
-// A headless engine with the simulated advertising SDK behind the ads module,
-// a store that counts its writes, the device for toasts, and a run scene whose
-// "Main Camera" carries the rewarded and interstitial components.
+// The runner's engine, headless, with the simulated advertising SDK behind the
+// ads module, a store that counts its writes, the device for toasts, and a run
+// scene whose "Main Camera" carries the rewarded and interstitial components.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "assembly/runner_engine.h"
 #include "hub/ads/ads_module.h"
 #include "hub/ads/interstitial_ad_manager.h"
 #include "hub/ads/rewarded_ad_script.h"
@@ -97,25 +98,35 @@ inline game::hub::AdUnitIds testUnits() {
     return {"ca-app-test/rewarded", "ca-app-test/interstitial", "ca-app-test/banner"};
 }
 
+inline game::assembly::Settings adsRig(platform::PrefsStore& store, bool overlay, bool withAds) {
+    game::assembly::Settings settings;
+    settings.seed = 3;
+    settings.assets = std::filesystem::path(RUNNER_SOURCE_DIR) / "assets";
+    // Synthesising the sounds is slow under sanitizers, and no ad plays one.
+    settings.sounds = false;
+    settings.store = &store;
+    settings.withAds = withAds;
+    settings.ads = quickAds();
+    settings.adUnits = testUnits();
+    settings.adOverlay = overlay;
+    return settings;
+}
+
 class AdsFixture : public ::testing::Test {
 protected:
-    explicit AdsFixture(bool overlay = false) : provider(quickAds()) {
-        engine.provide<platform::PrefsStore>(&store);
-        engine.provide<platform::ui::TextTable>(&texts);
-        game::hub::AdsModule::Settings settings;
-        settings.unitIds = testUnits();
-        settings.overlay = overlay;
-        ads.emplace(engine, provider, &device, settings);
+    // `withAds` false: the game without an advertising service.
+    explicit AdsFixture(bool overlay = false, bool withAds = true)
+        : runner(adsRig(store, overlay, withAds)),
+          engine(runner.engine()),
+          device(runner.modules().device()),
+          provider(runner.ads()),
+          ads(runner.adsModule()) {
         engine.scenes().add("mainJungle", [](platform::Scene& scene) {
             platform::GameObject& camera = scene.createObject("Main Camera");
             camera.setTag("MainCamera");
             camera.addComponent<game::hub::rewardedAdScript>();
             camera.addComponent<game::hub::interstitialAdManager>();
         });
-    }
-    ~AdsFixture() override {
-        engine.shutdown();
-        ads.reset();
     }
 
     void loadRun() { ASSERT_TRUE(engine.scenes().load("mainJungle")); }
@@ -136,12 +147,13 @@ protected:
     int stored(const std::string& key) const { return store.getInt(key); }
     std::optional<std::string> toast() const { return device.currentToast(); }
 
-    platform::Engine engine{{.headless = true, .seed = 3}};
     CountingStore store;
-    platform::ui::TextTable texts = englishTexts();
-    platform::device::Device device{[](const std::string&) { return true; }};
-    platform::ads::SimulatedAdProvider provider;
-    std::optional<game::hub::AdsModule> ads;
+    game::assembly::RunnerEngine runner;
+    platform::Engine& engine;
+    platform::device::Device& device;
+    // Both null without ads.
+    platform::ads::SimulatedAdProvider* provider;
+    game::hub::AdsModule* ads;
 };
 
 }  // namespace ads_test

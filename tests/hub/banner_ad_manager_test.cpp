@@ -27,37 +27,37 @@ protected:
 TEST_F(BannerTest, RequestedAtCreationAndShownAtTheBottomOnceLoaded) {
     ASSERT_NE(banner().bannerView, nullptr);
     EXPECT_EQ(banner().bannerID, "ca-app-test/banner");
-    EXPECT_FALSE(provider.visibleBanner().has_value());
+    EXPECT_FALSE(provider->visibleBanner().has_value());
     seconds(1.1);
-    EXPECT_EQ(provider.visibleBanner(), BannerPosition::bottom);
+    EXPECT_EQ(provider->visibleBanner(), BannerPosition::bottom);
 }
 
 TEST_F(BannerTest, DisablingRemovesItAndEnablingDoesNotBringItBackUntilRequested) {
     seconds(1.1);
-    ASSERT_TRUE(provider.visibleBanner().has_value());
+    ASSERT_TRUE(provider->visibleBanner().has_value());
     banner().setEnabled(false);
-    EXPECT_FALSE(provider.visibleBanner().has_value());
+    EXPECT_FALSE(provider->visibleBanner().has_value());
     EXPECT_EQ(banner().bannerView, nullptr);
 
     banner().setEnabled(true);
     seconds(2.0);
-    EXPECT_FALSE(provider.visibleBanner().has_value());
+    EXPECT_FALSE(provider->visibleBanner().has_value());
 
     banner().onCLickShowBanner();
     seconds(1.1);
-    EXPECT_EQ(provider.visibleBanner(), BannerPosition::bottom);
+    EXPECT_EQ(provider->visibleBanner(), BannerPosition::bottom);
 }
 
 TEST_F(BannerTest, HidingTheObjectOrChangingTheSceneRemovesIt) {
     seconds(1.1);
     ads_test::required(engine.find("bannerHolder"), "bannerHolder").setActive(false);
-    EXPECT_FALSE(provider.visibleBanner().has_value());
+    EXPECT_FALSE(provider->visibleBanner().has_value());
 
     ASSERT_TRUE(engine.scenes().load("start"));
     seconds(1.1);
-    ASSERT_TRUE(provider.visibleBanner().has_value());
+    ASSERT_TRUE(provider->visibleBanner().has_value());
     loadRun();  // the run scenes carry no banner
-    EXPECT_FALSE(provider.visibleBanner().has_value());
+    EXPECT_FALSE(provider->visibleBanner().has_value());
 }
 
 TEST_F(BannerTest, ASecondRequestReplacesTheFirstBanner) {
@@ -71,19 +71,19 @@ TEST_F(BannerTest, ASecondRequestReplacesTheFirstBanner) {
     EXPECT_TRUE(banner().bannerView->isVisible());
 
     banner().destroyAd();
-    EXPECT_FALSE(provider.visibleBanner().has_value());
+    EXPECT_FALSE(provider->visibleBanner().has_value());
     banner().destroyAd();  // nothing left to destroy
     EXPECT_EQ(banner().bannerView, nullptr);
 }
 
 TEST_F(BannerTest, ABannerThatFailsToLoadIsNotRetried) {
     ASSERT_TRUE(engine.scenes().load("mainJungle"));
-    provider.settings().fillRate = 0.0;
+    provider->settings().fillRate = 0.0;
     ASSERT_TRUE(engine.scenes().load("start"));
     seconds(1.1);
-    provider.settings().fillRate = 1.0;
+    provider->settings().fillRate = 1.0;
     seconds(3.0);
-    EXPECT_FALSE(provider.visibleBanner().has_value());
+    EXPECT_FALSE(provider->visibleBanner().has_value());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace log = platform::log;
 class InterstitialTest : public AdsFixture {
 protected:
     bool interstitialOnShow() const {
-        return provider.showing().has_value() && provider.showing()->kind == ShowingAd::Kind::interstitial;
+        return provider->showing().has_value() && provider->showing()->kind == ShowingAd::Kind::interstitial;
     }
 };
 
@@ -47,7 +47,7 @@ TEST_F(InterstitialTest, EverySecondCountedContactShowsTheLoadedInterstitial) {
         countFatalContactForInterstitial(engine);
         EXPECT_EQ(stored("AdCounter"), 1);
         frames(1);
-        EXPECT_FALSE(provider.showing().has_value());
+        EXPECT_FALSE(provider->showing().has_value());
 
         if (viaRestart)
             loadRun();
@@ -58,14 +58,14 @@ TEST_F(InterstitialTest, EverySecondCountedContactShowsTheLoadedInterstitial) {
         countFatalContactForInterstitial(engine);
         EXPECT_EQ(stored("AdCounter"), 0);
         EXPECT_TRUE(interstitialOnShow());
-        ASSERT_TRUE(provider.showing().has_value());
-        EXPECT_EQ(provider.showing()->unitId, "ca-app-test/interstitial");
+        ASSERT_TRUE(provider->showing().has_value());
+        EXPECT_EQ(provider->showing()->unitId, "ca-app-test/interstitial");
         seconds(3.1);  // it closes by itself
-        EXPECT_FALSE(provider.showing().has_value());
+        EXPECT_FALSE(provider->showing().has_value());
 
         countFatalContactForInterstitial(engine);  // and the count begins again
         EXPECT_EQ(stored("AdCounter"), 1);
-        EXPECT_FALSE(provider.showing().has_value());
+        EXPECT_FALSE(provider->showing().has_value());
     }
 }
 
@@ -82,11 +82,11 @@ TEST_F(InterstitialTest, ShowingBeforeAnyRequestLogsErrorAndTheCounterIsResetAll
     countFatalContactForInterstitial(engine);
     EXPECT_TRUE(capture.contains("error"));
     EXPECT_EQ(stored("AdCounter"), 0);
-    EXPECT_FALSE(provider.showing().has_value());
+    EXPECT_FALSE(provider->showing().has_value());
 }
 
 TEST_F(InterstitialTest, AnInterstitialThatFailedToLoadShowsNothingAndIsNotRetried) {
-    provider.settings().fillRate = 0.0;
+    provider->settings().fillRate = 0.0;
     store.setInt("AdCounter", 1);
     const log::Capture capture;
     loadRun();
@@ -94,7 +94,7 @@ TEST_F(InterstitialTest, AnInterstitialThatFailedToLoadShowsNothingAndIsNotRetri
     EXPECT_EQ(capture.contains("interstitial failed to load: No fill"), true);
     countFatalContactForInterstitial(engine);
     EXPECT_EQ(stored("AdCounter"), 0);
-    EXPECT_FALSE(provider.showing().has_value());
+    EXPECT_FALSE(provider->showing().has_value());
     EXPECT_FALSE(capture.contains("error"));  // requested, just empty
 }
 
@@ -106,7 +106,7 @@ TEST_F(InterstitialTest, ACorruptCounterIsLoggedAndCountedFromZero) {
         countFatalContactForInterstitial(engine);
         EXPECT_EQ(stored("AdCounter"), 1) << corrupt;
         EXPECT_TRUE(capture.contains("out of range")) << corrupt;
-        EXPECT_FALSE(provider.showing().has_value());
+        EXPECT_FALSE(provider->showing().has_value());
     }
 }
 

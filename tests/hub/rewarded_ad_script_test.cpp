@@ -49,15 +49,15 @@ TEST_F(RewardedAdTest, WatchedToTheEndSetsRewardDoneOnCloseAndLeavesTheCreditToT
     EXPECT_TRUE(capture.contains("reward shown"));
     frames(1);
     EXPECT_EQ(toast(), std::string(toast::opening));
-    ASSERT_TRUE(provider.showing().has_value());
-    EXPECT_EQ(provider.showing()->unitId, "ca-app-test/rewarded");
+    ASSERT_TRUE(provider->showing().has_value());
+    EXPECT_EQ(provider->showing()->unitId, "ca-app-test/rewarded");
 
     // The video plays; nothing is decided before its end.
     seconds(4.8);
     EXPECT_EQ(store.writesOf("RewardDone"), 0);
     EXPECT_EQ(rewarded().getTheRwerd, 0);
     seconds(0.3);
-    EXPECT_FALSE(provider.showing().has_value());
+    EXPECT_FALSE(provider->showing().has_value());
     EXPECT_TRUE(capture.contains("HandleUserEarnedReward event received for 10 diamonds"));
     EXPECT_TRUE(capture.contains("HandleRewardedAdClosed event received"));
     EXPECT_EQ(stored("RewardDone"), 1);
@@ -81,11 +81,11 @@ TEST_F(RewardedAdTest, ClosedEarlyToastsEarnsNothingAndLoadsAgain) {
     loadVideo();
     rewarded().UserChoseToWatchAd();
     seconds(2.5);  // the opening toast has gone
-    ASSERT_TRUE(provider.showing().has_value());
+    ASSERT_TRUE(provider->showing().has_value());
     EXPECT_FALSE(toast().has_value());
 
     const log::Capture capture;
-    provider.pressClose();
+    provider->pressClose();
     frames(1);
     EXPECT_EQ(toast(), std::string(toast::closedEarly));
     EXPECT_EQ(stored("RewardDone"), 0);
@@ -106,7 +106,7 @@ TEST_F(RewardedAdTest, WatchButtonWithNothingLoadedDoesNothing) {
     seconds(0.5);
     rewarded().UserChoseToWatchAd();  // still loading
     frames(2);
-    EXPECT_FALSE(provider.showing().has_value());
+    EXPECT_FALSE(provider->showing().has_value());
     EXPECT_FALSE(capture.contains("reward shown"));
     EXPECT_FALSE(capture.contains("HandleRewardedAdOpening"));
     EXPECT_FALSE(capture.contains("HandleRewardedAdFailedToShow"));
@@ -116,7 +116,7 @@ TEST_F(RewardedAdTest, WatchButtonWithNothingLoadedDoesNothing) {
 
 TEST_F(RewardedAdTest, WithoutNetworkLoadsFailOneAfterAnotherAndAdLoadedStaysZero) {
     bool online = false;
-    provider.settings().networkReachable = [&online] { return online; };
+    provider->settings().networkReachable = [&online] { return online; };
     store.setInt("adLoaded", 0);
     const log::Capture capture;
     rewarded().loadRewardad();
@@ -131,7 +131,7 @@ TEST_F(RewardedAdTest, WithoutNetworkLoadsFailOneAfterAnotherAndAdLoadedStaysZer
     EXPECT_LE(failures, 5U);
     EXPECT_EQ(countLines(capture, "reward loaded"), failures + 1);
     rewarded().UserChoseToWatchAd();
-    EXPECT_FALSE(provider.showing().has_value());
+    EXPECT_FALSE(provider->showing().has_value());
 
     online = true;  // back in coverage: the next attempt loads
     seconds(1.1);
@@ -152,7 +152,7 @@ TEST_F(RewardedAdTest, RewardThenCloseSetsRewardDoneOnceAndTheNextShowingStartsA
     frames(1);
     EXPECT_EQ(rewarded().getTheRwerd, 0);  // the last showing's reward is not carried over
     seconds(1.0);
-    provider.pressClose();
+    provider->pressClose();
     frames(1);
     EXPECT_EQ(stored("RewardDone"), 0);
     EXPECT_EQ(store.writesOf("RewardDone"), 3);  // 1 (first close), 0 (the run), 0 (second close)
@@ -165,7 +165,7 @@ TEST_F(RewardedAdTest, AShowingTheSdkCannotStartToastsAndChangesNothing) {
     other.RequestInterstitial();
     seconds(1.1);
     other.ShowInterstitial();
-    ASSERT_TRUE(provider.showing().has_value());
+    ASSERT_TRUE(provider->showing().has_value());
     frames(1);
     seconds(2.1);  // the interstitial's own frames; no toast around
 
@@ -198,8 +198,8 @@ TEST_F(RewardedAdTest, TheSceneGivenUnitIdWinsOverTheSettings) {
     EXPECT_EQ(rewarded().rewardedAdUnitId, "ca-app-beach/video");
     loadVideo();
     rewarded().UserChoseToWatchAd();
-    ASSERT_TRUE(provider.showing().has_value());
-    EXPECT_EQ(provider.showing()->unitId, "ca-app-beach/video");
+    ASSERT_TRUE(provider->showing().has_value());
+    EXPECT_EQ(provider->showing()->unitId, "ca-app-beach/video");
 }
 
 TEST_F(RewardedAdTest, WithoutADeviceTheToastsAreSkipped) {
@@ -207,7 +207,7 @@ TEST_F(RewardedAdTest, WithoutADeviceTheToastsAreSkipped) {
     loadVideo();
     rewarded().UserChoseToWatchAd();
     seconds(1.0);
-    provider.pressClose();
+    provider->pressClose();
     frames(1);
     EXPECT_FALSE(device.currentToast().has_value());
     EXPECT_EQ(stored("RewardDone"), 0);

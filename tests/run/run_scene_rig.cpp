@@ -9,6 +9,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/animation_controller.h"
+#include "platform/render/animation_library.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -62,38 +63,32 @@ platform::audio::ClipPtr clipNamed(std::string name) {
     return clip;
 }
 
-platform::Engine::Settings headlessSettings() {
-    platform::Engine::Settings settings;
-    settings.headless = true;
-    settings.headlessFrameSeconds = frameSeconds;
+game::assembly::Settings rigSettings() {
+    game::assembly::Settings settings;
+    settings.frameSeconds = frameSeconds;
     settings.seed = 11;
+    // No files of the game: the rig makes its own sprites, clips and controllers.
+    settings.assets = std::filesystem::temp_directory_path() / "runner-run-tests-none";
+    settings.sounds = false;
+    settings.texts = false;
+    settings.ads = platform::ads::SimulatedAdSettings{.loadDelaySeconds = 1.0, .videoSeconds = 5.0};
+    settings.adUnits = game::hub::AdUnitIds{"rewarded-test", "interstitial-test", "banner-test"};
+    settings.adOverlay = false;
     return settings;
 }
-
-std::filesystem::path emptyFolder() { return std::filesystem::temp_directory_path() / "runner-run-tests-none"; }
 
 }  // namespace
 
 RunSceneRig::RunSceneRig()
-    : resources(emptyFolder()),
-      sprites(emptyFolder()),
-      animations(resources, sprites),
-      engine(headlessSettings()),
-      input(engine),
-      storeModule(engine, store),
-      render(engine, sprites, animations),
-      device([](const std::string&) { return true; }),
-      adProvider(platform::ads::SimulatedAdSettings{.loadDelaySeconds = 1.0, .videoSeconds = 5.0}),
-      ads(engine, adProvider, nullptr, {.unitIds = {"rewarded-test", "interstitial-test", "banner-test"}, .overlay = false}) {
-    engine.addModule(input);
-    engine.addModule(physics);
-    auto backend = std::make_unique<platform::audio::SilentBackend>();
-    silence = backend.get();
-    audio = std::make_unique<platform::audio::AudioModule>(engine, std::move(backend));
-    engine.addModule(*audio);
-    physics.setSortingOrderLookup(platform::render::sortingOrderOf);
-    engine.provide<platform::device::Device>(&device);
-    for (std::string_view path : controllerPaths) animations.add(std::string(path), stillController(path));
+    : runner(rigSettings()),
+      engine(runner.engine()),
+      store(runner.store()),
+      input(runner.modules().input()),
+      silence(runner.modules().silence()),
+      device(runner.modules().device()),
+      adProvider(*runner.ads()) {
+    for (std::string_view path : controllerPaths)
+        runner.modules().animations().add(std::string(path), stillController(path));
 
     for (std::string_view world : worldScenes)
         engine.scenes().add(std::string(world), [this](platform::Scene& scene) { buildRunScene(scene); });
@@ -106,12 +101,7 @@ RunSceneRig::RunSceneRig()
     game::move_sc::timerSuperStart = game::move_sc::timerSLowStart = 0.0f;
 }
 
-RunSceneRig::~RunSceneRig() {
-    engine.shutdown();
-    engine.removeModule(*audio);
-    engine.removeModule(physics);
-    engine.removeModule(input);
-}
+RunSceneRig::~RunSceneRig() = default;
 
 void RunSceneRig::frames(int count) {
     for (int i = 0; i < count; ++i) engine.runFrame(frameSeconds);

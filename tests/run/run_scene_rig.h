@@ -1,6 +1,8 @@
 #pragma once
-// A small run scene on a real headless engine: physics, input, store, silent
-// audio, the animators and the simulated ads. "player" stands on a floor tagged
+// A small run scene on the runner's engine (game::assembly::RunnerEngine),
+// headless: physics, input, an in-memory store, silent audio, the animators and
+// the simulated ads, with no files of the game (the rig makes its own sprites,
+// clips and controllers). "player" stands on a floor tagged
 // "Ground" with its "groundCheck" sensor; every reference of move_sc is filled
 // with an object of the field's own name (sounds play clips of that name), so a
 // test can look up "gameOverPanel" or count the plays of "victorySound". The
@@ -13,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "hub/ads/ads_module.h"
+#include "assembly/runner_engine.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_source.h"
@@ -22,13 +24,7 @@
 #include "platform/core/scene.h"
 #include "platform/device/device.h"
 #include "platform/input/input_module.h"
-#include "platform/physics/physics_module.h"
-#include "platform/render/animation_library.h"
-#include "platform/render/render_module.h"
-#include "platform/render/sprite_library.h"
-#include "platform/resources/resources.h"
 #include "platform/store/prefs_store.h"
-#include "platform/store/store_module.h"
 #include "platform/ui/text.h"
 #include "run/move_sc.h"
 
@@ -77,22 +73,16 @@ public:
     // The player's death by a lethal bear, as a test sets it up most often.
     void dieByBear();
 
-    platform::physics::PhysicsModule physics;
-    std::unique_ptr<platform::PrefsStore> storeHolder = platform::PrefsStore::inMemory();
-    platform::PrefsStore& store = *storeHolder;
-    platform::Resources resources;
-    platform::render::SpriteLibrary sprites;
-    platform::render::AnimationLibrary animations;
-    platform::Engine engine;
-    platform::input::InputModule input;
-    platform::store::StoreModule storeModule;
-    platform::audio::SilentBackend* silence = nullptr;
-    std::unique_ptr<platform::audio::AudioModule> audio;
-    platform::render::RenderModule render;
-    platform::device::Device device;
+    game::assembly::RunnerEngine runner;
+    platform::Engine& engine;
+    // In memory.
+    platform::PrefsStore& store;
+    platform::input::InputModule& input;
+    // What was played and stopped.
+    platform::audio::SilentBackend* silence;
+    platform::device::Device& device;
     // The simulated ad network: a video loads in 1 s and lasts 5 s.
-    platform::ads::SimulatedAdProvider adProvider;
-    game::hub::AdsModule ads;
+    platform::ads::SimulatedAdProvider& adProvider;
 
 private:
     void buildRunScene(platform::Scene& scene);

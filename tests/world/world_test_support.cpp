@@ -1,6 +1,7 @@
 #include "world_test_support.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/transform.h"
@@ -10,14 +11,6 @@
 
 namespace world_test {
 namespace {
-
-platform::Engine::Settings headless() {
-    platform::Engine::Settings settings;
-    settings.headless = true;
-    settings.headlessFrameSeconds = frameSeconds;
-    settings.seed = 5;
-    return settings;
-}
 
 platform::ads::SimulatedAdSettings quickAds() {
     platform::ads::SimulatedAdSettings settings;
@@ -35,19 +28,28 @@ platform::audio::ClipPtr clipNamed(std::string name) {
     return clip;
 }
 
+game::assembly::Settings rigSettings() {
+    game::assembly::Settings settings;
+    settings.frameSeconds = frameSeconds;
+    settings.seed = 5;
+    // No files of the game: the tests make their own objects and clips.
+    settings.assets = std::filesystem::temp_directory_path() / "runner-world-tests-none";
+    settings.sounds = false;
+    settings.texts = false;
+    settings.ads = quickAds();
+    settings.adUnits = game::hub::AdUnitIds{"test/rewarded", "test/interstitial", "test/banner"};
+    settings.adOverlay = false;
+    return settings;
+}
+
 }  // namespace
 
-WorldTest::WorldTest() : engine(headless()), storeModule(engine, store), provider(quickAds()) {
-    engine.addModule(physics);
-    physics.setSortingOrderLookup(platform::render::sortingOrderOf);
-    auto backend = std::make_unique<platform::audio::SilentBackend>();
-    silence = backend.get();
-    audio = std::make_unique<platform::audio::AudioModule>(engine, std::move(backend));
-    engine.addModule(*audio);
-    game::hub::AdsModule::Settings adSettings;
-    adSettings.unitIds = {"test/rewarded", "test/interstitial", "test/banner"};
-    adSettings.overlay = false;
-    ads.emplace(engine, provider, nullptr, adSettings);
+WorldTest::WorldTest()
+    : runner(rigSettings()),
+      engine(runner.engine()),
+      store(runner.store()),
+      silence(runner.modules().silence()),
+      provider(*runner.ads()) {
 
     engine.scenes().add("mainJungle", [this](platform::Scene& s) { buildRunScene(s); });
     for (const char* other : {"beach", "cave", "start"}) engine.scenes().add(other, [](platform::Scene&) {});
@@ -55,12 +57,7 @@ WorldTest::WorldTest() : engine(headless()), storeModule(engine, store), provide
     game::move_sc::timer = 0.0f;
 }
 
-WorldTest::~WorldTest() {
-    engine.shutdown();
-    ads.reset();
-    engine.removeModule(*audio);
-    engine.removeModule(physics);
-}
+WorldTest::~WorldTest() = default;
 
 void WorldTest::buildRunScene(platform::Scene& s) {
     platform::GameObject& camera = s.createObject("Main Camera");

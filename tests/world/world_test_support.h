@@ -1,6 +1,7 @@
 #pragma once
-// A small run scene on a real headless engine for the world's components:
-// physics, the store, silent audio and the simulated ads. "player" (tag
+// A small run scene on the runner's engine (game::assembly::RunnerEngine),
+// headless, for the world's components: physics, an in-memory store, silent
+// audio and the simulated ads, with no files of the game. "player" (tag
 // "Player") carries the player controller with its counters, switched off so
 // that a test sets the run state it reads (distance, blocked, dead, super
 // power) itself; "Main Camera" carries the interstitial component.
@@ -17,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hub/ads/ads_module.h"
+#include "assembly/runner_engine.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_source.h"
@@ -25,10 +26,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider2d.h"
-#include "platform/physics/physics_module.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/store/prefs_store.h"
-#include "platform/store/store_module.h"
 #include "run/move_sc.h"
 
 namespace world_test {
@@ -72,15 +71,13 @@ protected:
     int stops(std::string_view clip) const;
     bool interstitialOnShow() const;
 
-    platform::physics::PhysicsModule physics;
-    std::unique_ptr<platform::PrefsStore> storeHolder = platform::PrefsStore::inMemory();
-    platform::PrefsStore& store = *storeHolder;
-    platform::Engine engine;
-    platform::store::StoreModule storeModule;
-    platform::audio::SilentBackend* silence = nullptr;
-    std::unique_ptr<platform::audio::AudioModule> audio;
-    platform::ads::SimulatedAdProvider provider;
-    std::optional<game::hub::AdsModule> ads;
+    game::assembly::RunnerEngine runner;
+    platform::Engine& engine;
+    // In memory.
+    platform::PrefsStore& store;
+    // What was played and stopped.
+    platform::audio::SilentBackend* silence;
+    platform::ads::SimulatedAdProvider& provider;
 
 private:
     void buildRunScene(platform::Scene& scene);

@@ -1,11 +1,12 @@
 #pragma once
-// A headless engine with the physics module, and a component that writes the
+// The engine's assembly, headless, for the physics module, and a component that writes the
 // contacts its object hears into a shared journal.
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/assembly/engine_assembly.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -44,21 +45,15 @@ inline int count(const Journal& journal, const std::string& line) {
     return n;
 }
 
-// Declared before the engine so it outlives it: the engine calls its hooks
-// until it shuts down.
+// The engine as the game assembles it, with no files of the game, and one empty scene.
 struct PhysicsSceneBase {
-    platform::physics::PhysicsModule physics;
-    platform::Engine engine{[] {
-        platform::Engine::Settings s;
-        s.headless = true;
-        s.seed = 7;
-        return s;
-    }()};
+    platform::assembly::EngineAssembly assembly{{.seed = 7, .assets = "/nonexistent/runner-physics-tests"}};
+    platform::Engine& engine = assembly.engine();
+    platform::physics::PhysicsModule& physics = assembly.physics();
     platform::Scene* scene = nullptr;
     Journal journal;
 
     PhysicsSceneBase() {
-        engine.addModule(physics);
         engine.scenes().add("physics", [](platform::Scene&) {});
         engine.scenes().load("physics");
         scene = engine.scenes().active();

@@ -1,9 +1,10 @@
 #pragma once
-// A headless engine with the render module, the engine's test sprites and
+// The engine's assembly, headless, with its render module, the engine's test sprites and
 // sample animation controllers, and a 480x270 software picture (a quarter of
 // the 1920x1080 reference screen; the default camera shows 10 m of height, so
 // one metre is 27 output pixels and the origin is at output (240, 135)).
 
+#include "platform/assembly/engine_assembly.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -25,13 +26,9 @@ namespace render_test {
 class RenderSceneTest : public ::testing::Test {
 protected:
     RenderSceneTest()
-        : engine(platform::Engine::Settings{.headless = true, .seed = 1}),
-          resources(assetsDir()),
-          sprites(spritesDir()),
-          animations((resources.mapFolder("Animation/", "animation", ".json"), resources), sprites),
-          module(engine, sprites, animations),
-          renderer(platform::render::Renderer::createHeadless(480, 270)) {
-        module.setRenderer(renderer.get());
+        : assembly(settings()), engine(assembly.engine()), sprites(assembly.sprites()), module(assembly.render()) {
+        assembly.setRenderer(platform::render::Renderer::createHeadless(480, 270));
+        renderer = assembly.renderer();
         engine.scenes().add("test", [](platform::Scene&) {});
         engine.scenes().load("test");
         scene = engine.activeScene();
@@ -61,12 +58,21 @@ protected:
         return picture;
     }
 
-    platform::Engine engine;
-    platform::Resources resources;
-    platform::render::SpriteLibrary sprites;
-    platform::render::AnimationLibrary animations;
-    platform::render::RenderModule module;
-    std::unique_ptr<platform::render::Renderer> renderer;
+    static platform::assembly::Settings settings() {
+        platform::assembly::Settings settings;
+        settings.seed = 1;
+        settings.assets = assetsDir();
+        settings.resourceRules = [](platform::Resources& resources) {
+            resources.mapFolder("Animation/", "animation", ".json");
+        };
+        return settings;
+    }
+
+    platform::assembly::EngineAssembly assembly;
+    platform::Engine& engine;
+    platform::render::SpriteLibrary& sprites;
+    platform::render::RenderModule& module;
+    platform::render::Renderer* renderer = nullptr;
     platform::Scene* scene = nullptr;
 };
 

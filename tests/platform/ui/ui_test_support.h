@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine with the input module and the UI system, a scene with one
+// The engine's assembly, headless, with its input module and UI system, a scene with one
 // canvas, and helpers to put widgets on it at reference-screen positions.
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/assembly/engine_assembly.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -20,28 +21,15 @@
 
 namespace ui_test {
 
-inline platform::Engine::Settings headlessSettings() {
-    platform::Engine::Settings settings;
-    settings.headless = true;
-    settings.seed = 7;
-    return settings;
-}
-
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture() : engine(headlessSettings()), input(engine), ui(engine, input.pointer()) {
-        engine.addModule(input);
-        engine.addModule(ui);
+    UiFixture() : assembly({.seed = 7, .assets = "/nonexistent/runner-ui-tests"}), engine(assembly.engine()),
+                  input(assembly.input()), ui(assembly.ui()) {
         engine.scenes().add("ui", [](platform::Scene&) {});
         engine.scenes().load("ui");
         scene = engine.activeScene();
         canvas = &scene->createObject("Canvas");
         canvas->addComponent<platform::ui::Canvas>();
-    }
-    ~UiFixture() override {
-        engine.shutdown();
-        engine.removeModule(ui);
-        engine.removeModule(input);
     }
 
     // An object on `parent` (the canvas by default) covering the reference-screen
@@ -72,9 +60,10 @@ protected:
         frame();
     }
 
-    platform::Engine engine;
-    platform::input::InputModule input;
-    platform::ui::UiSystem ui;
+    platform::assembly::EngineAssembly assembly;
+    platform::Engine& engine;
+    platform::input::InputModule& input;
+    platform::ui::UiSystem& ui;
     platform::Scene* scene = nullptr;
     platform::GameObject* canvas = nullptr;
 };

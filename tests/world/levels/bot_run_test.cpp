@@ -62,9 +62,11 @@ TEST(BotRun, TwoMinutesOfTheForestWithoutADeathOrALedgeBetweenPatterns) {
 TEST(BotRun, TheBotModuleRestartsNothingItDoesNotOwnAndCountsItsTaps) {
     LevelRig rig(forest(3));
     ASSERT_TRUE(rig.ok());
-    game::bot::BotModule module;
+    // The rig's engine has the bot module the game has, off until switched on.
+    game::bot::BotModule& module = rig.bot();
+    EXPECT_FALSE(module.enabled());
     module.setRestartsAfterDeath(false);
-    rig.engine().addModule(module);
+    module.setEnabled(true);
     rig.startRun();
     for (int f = 0; f < 30 * 60; ++f) rig.frame();
     EXPECT_GT(module.stats().taps, 5u);
@@ -76,7 +78,6 @@ TEST(BotRun, TheBotModuleRestartsNothingItDoesNotOwnAndCountsItsTaps) {
     const auto before = module.stats().taps;
     for (int f = 0; f < 10 * 60; ++f) rig.frame();
     EXPECT_EQ(module.stats().taps, before);
-    rig.engine().removeModule(module);
 }
 
 }  // namespace

@@ -21,13 +21,11 @@ platform::scene_file::ComponentRegistry testRegistry() {
 }
 
 TestEngine::TestEngine(std::function<void(platform::Scene&)> fill)
-    : engine_(platform::Engine::Settings{.headless = true, .headlessFrameSeconds = 1.0 / 60.0, .seed = 3}) {
-    engine_.scenes().add("test", [fill = std::move(fill)](platform::Scene& scene) {
+    : assembly_({.seed = 3, .assets = "/nonexistent/runner-level-tests"}) {
+    engine().scenes().add("test", [fill = std::move(fill)](platform::Scene& scene) {
         if (fill) fill(scene);
     });
-    engine_.scenes().load("test");
+    engine().scenes().load("test");
 }
-
-TestEngine::~TestEngine() { engine_.shutdown(); }
 
 }  // namespace levels_test

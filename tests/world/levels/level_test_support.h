@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/assembly/engine_assembly.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -28,16 +29,16 @@ public:
 // The engine's components and "Probe" (settings: speed, word, target).
 platform::scene_file::ComponentRegistry testRegistry();
 
-// A headless engine with one empty scene loaded ("test"); `fill` runs as its builder.
+// The engine's assembly, headless and with no files of the game, with one
+// empty scene loaded ("test"); `fill` runs as its builder.
 class TestEngine {
 public:
     explicit TestEngine(std::function<void(platform::Scene&)> fill = {});
-    ~TestEngine();
-    platform::Engine& engine() { return engine_; }
-    platform::Scene& scene() { return *engine_.activeScene(); }
+    platform::Engine& engine() { return assembly_.engine(); }
+    platform::Scene& scene() { return *engine().activeScene(); }
 
 private:
-    platform::Engine engine_;
+    platform::assembly::EngineAssembly assembly_;
 };
 
 }  // namespace levels_test
