@@ -78,8 +78,9 @@ SpriteRef flagOf(platform::Scene& scene, std::string_view code) {
 // A cream box with an orange edge, as the fields of the game's panels look.
 Image& addBox(platform::Scene& scene, GameObject& object, float w, float h) {
     GameObject& edge = place(scene, object, object.name() + "Edge", -3.0f, -3.0f, w + 6.0f, h + 6.0f);
-    edge.addComponent<Image>().setColor(fieldEdge);
-    edge.getComponent<Image>()->raycastTarget = false;
+    Image& edgeImage = edge.addComponent<Image>();
+    edgeImage.setColor(fieldEdge);
+    edgeImage.raycastTarget = false;
     Image& back = place(scene, object, object.name() + "Back", 0.0f, 0.0f, w, h).addComponent<Image>();
     back.setColor(fieldBack);
     back.raycastTarget = false;

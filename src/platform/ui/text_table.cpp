@@ -74,8 +74,15 @@ std::string fillPlaceholders(std::string text,
                              std::initializer_list<std::pair<std::string_view, std::string>> values) {
     for (const auto& [name, value] : values) {
         const std::string token = "{" + std::string(name) + "}";
-        for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
-            text.replace(at, token.size(), value);
+        std::string filled;
+        filled.reserve(text.size());
+        std::size_t from = 0;
+        for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, from)) {
+            filled.append(text, from, at - from).append(value);
+            from = at + token.size();
+        }
+        filled.append(text, from, std::string::npos);
+        text = std::move(filled);
     }
     return text;
 }
