@@ -18,7 +18,8 @@ ParseResult failure(std::string error) { return ParseResult{std::nullopt, std::m
 const char* usageText() {
     return "usage:\n"
            "  runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]\n"
-           "                [--trust-proxy] [--leaderboard-cache-ms N]\n"
+           "                [--trust-proxy] [--leaderboard-cache-ms N] [--header-timeout-ms N]\n"
+           "                [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]\n"
            "  runner-server news set VERSION | news clear | news show     [--db ADDRESS]\n"
            "  runner-server suggestions list                              [--db ADDRESS]\n"
            "  runner-server account delete NAME | account export NAME     [--db ADDRESS]\n"
@@ -60,6 +61,24 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
                 return failure("--leaderboard-cache-ms needs a number of milliseconds");
             }
             line.leaderboardCacheMs = ms;
+        } else if (a == "--header-timeout-ms" || a == "--body-timeout-ms") {
+            std::int64_t ms = 0;
+            if (!value(text) || !parseNumber(text, ms) || ms < 1 || ms > 3'600'000) {
+                return failure(a + " needs a number of milliseconds from 1 to 3600000");
+            }
+            (a == "--header-timeout-ms" ? line.headerTimeoutMs : line.bodyTimeoutMs) = ms;
+        } else if (a == "--idle-timeout-s") {
+            unsigned seconds = 0;
+            if (!value(text) || !parseNumber(text, seconds) || seconds < 1 || seconds > 3600) {
+                return failure("--idle-timeout-s needs a number of seconds from 1 to 3600");
+            }
+            line.idleTimeoutSeconds = seconds;
+        } else if (a == "--connections-per-address") {
+            unsigned count = 0;
+            if (!value(text) || !parseNumber(text, count) || count > 1'000'000) {
+                return failure("--connections-per-address needs a number (0: no cap)");
+            }
+            line.connectionsPerAddress = count;
         } else if (a.starts_with("--")) {
             return failure("unknown option " + a);
         } else {

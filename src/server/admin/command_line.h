@@ -2,7 +2,8 @@
 // runner-server's command line:
 //
 //   runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]
-//                 [--trust-proxy] [--leaderboard-cache-ms N]
+//                 [--trust-proxy] [--leaderboard-cache-ms N] [--header-timeout-ms N]
+//                 [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]
 //   runner-server news set VERSION | news clear | news show   [--db ADDRESS]
 //   runner-server suggestions list                            [--db ADDRESS]
 //   runner-server account delete NAME | account export NAME   [--db ADDRESS]
@@ -29,6 +30,11 @@ struct CommandLine {
     unsigned threads = 0;
     bool trustProxy = false;
     std::optional<std::int64_t> leaderboardCacheMs;
+    // The transport's deadlines and caps (http_server.h has their defaults).
+    std::optional<std::int64_t> headerTimeoutMs;
+    std::optional<std::int64_t> bodyTimeoutMs;
+    std::optional<unsigned> idleTimeoutSeconds;
+    std::optional<unsigned> connectionsPerAddress;
 };
 
 struct ParseResult {

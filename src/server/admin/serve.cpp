@@ -42,6 +42,10 @@ int serve(const CommandLine& line) {
     settings.port = line.listen.port;
     settings.threads = line.threads;
     settings.trustProxyHeader = line.trustProxy;
+    if (line.headerTimeoutMs) settings.headerTimeout = std::chrono::milliseconds(*line.headerTimeoutMs);
+    if (line.bodyTimeoutMs) settings.bodyTimeout = std::chrono::milliseconds(*line.bodyTimeoutMs);
+    if (line.idleTimeoutSeconds) settings.idleTimeoutSeconds = *line.idleTimeoutSeconds;
+    if (line.connectionsPerAddress) settings.connectionsPerAddress = *line.connectionsPerAddress;
     http::HttpServer server(settings, service);
     if (!server.start()) return 1;
     if (!http::isLoopbackHost(settings.host)) {
