@@ -20,6 +20,8 @@ const char* usageText() {
            "  runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]\n"
            "                [--trust-proxy] [--leaderboard-cache-ms N] [--header-timeout-ms N]\n"
            "                [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]\n"
+           "                [--sign-ins-per-name N] [--sign-ins-per-address N] [--creations-per-address N]\n"
+           "                [--suggestions-per-address N] [--suggestion-bytes N]\n"
            "  runner-server news set VERSION | news clear | news show     [--db ADDRESS]\n"
            "  runner-server suggestions list                              [--db ADDRESS]\n"
            "  runner-server account delete NAME | account export NAME     [--db ADDRESS]\n"
@@ -79,6 +81,22 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
                 return failure("--connections-per-address needs a number (0: no cap)");
             }
             line.connectionsPerAddress = count;
+        } else if (a == "--sign-ins-per-name" || a == "--sign-ins-per-address" || a == "--creations-per-address" ||
+                   a == "--suggestions-per-address") {
+            int count = 0;
+            if (!value(text) || !parseNumber(text, count) || count < 0 || count > 1'000'000) {
+                return failure(a + " needs a count from 0 to 1000000");
+            }
+            if (a == "--sign-ins-per-name") line.signInsPerName = count;
+            if (a == "--sign-ins-per-address") line.signInsPerAddress = count;
+            if (a == "--creations-per-address") line.creationsPerAddress = count;
+            if (a == "--suggestions-per-address") line.suggestionsPerAddress = count;
+        } else if (a == "--suggestion-bytes") {
+            std::int64_t bytes = 0;
+            if (!value(text) || !parseNumber(text, bytes) || bytes < 0) {
+                return failure("--suggestion-bytes needs a number of bytes");
+            }
+            line.suggestionBytes = bytes;
         } else if (a.starts_with("--")) {
             return failure("unknown option " + a);
         } else {

@@ -35,6 +35,11 @@ int serve(const CommandLine& line) {
 
     api::ServiceConfig config;
     if (line.leaderboardCacheMs) config.leaderboardCache = std::chrono::milliseconds(*line.leaderboardCacheMs);
+    if (line.signInsPerName) config.signInLimits.perName = *line.signInsPerName;
+    if (line.signInsPerAddress) config.signInLimits.perAddress = *line.signInsPerAddress;
+    if (line.creationsPerAddress) config.creationsPerAddress = *line.creationsPerAddress;
+    if (line.suggestionsPerAddress) config.suggestionsPerAddress = *line.suggestionsPerAddress;
+    if (line.suggestionBytes) config.suggestionTotalBytes = static_cast<std::size_t>(*line.suggestionBytes);
     api::GameService service(*storage, config);
 
     http::Settings settings;

@@ -9,6 +9,7 @@
 #include "protocol/news.h"
 #include "server/api/form_fields.h"
 #include "server/api/game_service.h"
+#include "server/core/log.h"
 
 namespace server::api {
 
@@ -59,8 +60,21 @@ void GameService::suggestion(Call& call) {
     suggestion.name = optionalText(call.form, protocol::field::name, protocol::maximumNameBytes);
     suggestion.text = requireText(call.form, protocol::field::suggestionText, protocol::maximumSuggestionBytes);
     suggestion.time = call.now;
-    inBackground(writePool_, call, [this, suggestion = std::move(suggestion)] {
-        storage_.addSuggestion(suggestion);
+    const std::string address = call.request.clientAddress;
+    inBackground(writePool_, call, [this, suggestion = std::move(suggestion), address] {
+        if (config_.suggestionsPerAddress > 0) {
+            const storage::AttemptLimit limit{"suggest:" + address, config_.suggestionsPerAddress,
+                                              config_.suggestionWindowSeconds};
+            if (!storage_.takeAttempts({&limit, 1}, suggestion.time)) {
+                throw RequestError(429, "too many suggestions from this address; try again later");
+            }
+        }
+        if (!storage_.addSuggestion(suggestion, config_.suggestionTotalBytes)) {
+            log::error("the stored suggestions have reached their cap of " +
+                       std::to_string(config_.suggestionTotalBytes) +
+                       " bytes: new ones are refused until some are removed (docs/OPERATIONS.md)");
+            throw RequestError(429, "no room for more suggestions; try again later");
+        }
         return http::textResponse(200, "ok\n");
     });
 }

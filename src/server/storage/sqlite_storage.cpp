@@ -50,6 +50,7 @@ const Statements& statements() {
 
 constexpr const char* selectRankedByName = "SELECT id, distance, score FROM accounts WHERE name = ?1";
 constexpr const char* newsKey = "news_version";
+constexpr const char* suggestionBytesKey = "suggestion_bytes";
 
 class SqliteStorage final : public Storage {
 public:
@@ -275,6 +276,44 @@ public:
         writer_->write([&](SqliteConnection& w) { w.prepare("DELETE FROM sign_in_failures WHERE key = ?1").bind(1, key).run(); });
     }
 
+    bool takeAttempts(std::span<const AttemptLimit> limits, std::int64_t now) override {
+        for (const AttemptLimit& limit : limits) {
+            requireStorableText(limit.key, "attempt counter key");
+        }
+        // The one writer runs this whole, so nothing comes between the look and the count.
+        return writer_->write([&](SqliteConnection& w) {
+            for (const AttemptLimit& limit : limits) {
+                auto st = w.prepare("SELECT count FROM sign_in_failures WHERE key = ?1 AND expires_at > ?2");
+                st.bind(1, std::string_view(limit.key)).bind(2, now);
+                if (st.step() && st.integer(0) >= limit.limit) return false;
+            }
+            for (const AttemptLimit& limit : limits) {
+                w.prepare(
+                     "INSERT INTO sign_in_failures (key, count, expires_at) VALUES (?1, 1, ?2) "
+                     "ON CONFLICT (key) DO UPDATE SET "
+                     "count = CASE WHEN expires_at <= ?3 THEN 1 ELSE count + 1 END, "
+                     "expires_at = CASE WHEN expires_at <= ?3 THEN excluded.expires_at ELSE expires_at END")
+                    .bind(1, std::string_view(limit.key))
+                    .bind(2, now + limit.windowSeconds)
+                    .bind(3, now)
+                    .run();
+            }
+            return true;
+        });
+    }
+
+    void returnAttempt(std::string_view key, std::int64_t now) override {
+        if (unstorable(key)) {
+            return;
+        }
+        writer_->write([&](SqliteConnection& w) {
+            w.prepare("UPDATE sign_in_failures SET count = count - 1 WHERE key = ?1 AND expires_at > ?2 AND count > 0")
+                .bind(1, key)
+                .bind(2, now)
+                .run();
+        });
+    }
+
     std::vector<LeaderboardRow> leaderboard(std::size_t limit) override {
         auto reader = readers_.acquire();
         auto st = reader->prepare(statements().leaderboard);
@@ -327,12 +366,29 @@ public:
         });
     }
 
-    void addSuggestion(const Suggestion& suggestion) override {
+    bool addSuggestion(const Suggestion& suggestion, std::size_t maxTotalBytes) override {
         if (suggestion.name) {
             requireStorableText(*suggestion.name, "suggestion name");
         }
         requireStorableText(suggestion.text, "suggestion");
-        writer_->write([&](SqliteConnection& w) {
+        const auto size = static_cast<std::int64_t>(suggestion.text.size() + suggestion.name.value_or("").size());
+        return writer_->write([&](SqliteConnection& w) {
+            std::int64_t total = 0;
+            {
+                auto kept = w.prepare("SELECT CAST(value AS INTEGER) FROM settings WHERE key = ?1");
+                kept.bind(1, std::string_view(suggestionBytesKey));
+                if (kept.step()) {
+                    total = kept.integer(0);
+                } else {
+                    // First use (or the count was dropped): counted once from the table.
+                    auto counted = w.prepare(
+                        "SELECT COALESCE(SUM(length(CAST(text AS BLOB)) + COALESCE(length(CAST(name AS BLOB)), 0)), 0) "
+                        "FROM suggestions");
+                    counted.step();
+                    total = counted.integer(0);
+                }
+            }
+            if (maxTotalBytes != SIZE_MAX && total + size > static_cast<std::int64_t>(maxTotalBytes)) return false;
             auto st = w.prepare("INSERT INTO suggestions (name, text, created_at) VALUES (?1, ?2, ?3)");
             if (suggestion.name) {
                 st.bind(1, std::string_view(*suggestion.name));
@@ -340,6 +396,11 @@ public:
                 st.bindNull(1);
             }
             st.bind(2, std::string_view(suggestion.text)).bind(3, suggestion.time).run();
+            w.prepare("INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value")
+                .bind(1, std::string_view(suggestionBytesKey))
+                .bind(2, std::to_string(total + size))
+                .run();
+            return true;
         });
     }
 

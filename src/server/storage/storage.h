@@ -151,6 +151,14 @@ struct Suggestion {
     std::int64_t time = 0;  // unix seconds
 };
 
+// One count that an attempt must stay within: at most `limit` attempts of `key`
+// in a window of `windowSeconds` (the windows of noteFailedSignIn).
+struct AttemptLimit {
+    std::string key;
+    int limit = 0;
+    std::int64_t windowSeconds = 0;
+};
+
 struct Options {
     // Connections kept open at once (SQLite: readers beside its one writer).
     // 0: one per hardware thread for SQLite, two per hardware thread for PostgreSQL.
@@ -210,6 +218,15 @@ public:
     // The count of the key's current window (0 when none is open at `now`).
     virtual int failedSignIns(std::string_view key, std::int64_t now) = 0;
     virtual void clearFailedSignIns(std::string_view key) = 0;
+    // Takes one attempt in every count of `limits`, or in none of them: false when
+    // any count has reached its limit in its current window. Atomic across threads
+    // and, on PostgreSQL, across server processes, so however many requests arrive
+    // at once, no more than the limit get through in a window. The counts are the
+    // ones noteFailedSignIn and failedSignIns use.
+    virtual bool takeAttempts(std::span<const AttemptLimit> limits, std::int64_t now) = 0;
+    // Gives one attempt back to the key's current window (one that turned out to
+    // be no failure after all). Never below zero.
+    virtual void returnAttempt(std::string_view key, std::int64_t now) = 0;
 
     // --- Leaderboard ----------------------------------------------------------
     // The first `limit` accounts in leaderboard order.
@@ -223,7 +240,10 @@ public:
     virtual void setNewsVersion(std::optional<std::string_view> version) = 0;
 
     // --- Suggestions ----------------------------------------------------------
-    virtual void addSuggestion(const Suggestion& suggestion) = 0;
+    // Stores it unless the stored suggestions (texts and names, in bytes) would
+    // then pass `maxTotalBytes`: false, and nothing stored. The total is kept as a
+    // running count, so the check costs no scan.
+    virtual bool addSuggestion(const Suggestion& suggestion, std::size_t maxTotalBytes = SIZE_MAX) = 0;
     // Every suggestion, oldest first.
     virtual std::vector<Suggestion> suggestions() = 0;
 };
