@@ -21,7 +21,7 @@ const char* usageText() {
            "                [--trust-proxy] [--leaderboard-cache-ms N] [--header-timeout-ms N]\n"
            "                [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]\n"
            "                [--sign-ins-per-name N] [--sign-ins-per-address N] [--creations-per-address N]\n"
-           "                [--suggestions-per-address N] [--suggestion-bytes N]\n"
+           "                [--suggestions-per-address N] [--suggestion-bytes N] [--create]\n"
            "  runner-server news set VERSION | news clear | news show     [--db ADDRESS]\n"
            "  runner-server suggestions list                              [--db ADDRESS]\n"
            "  runner-server account delete NAME | account export NAME     [--db ADDRESS]\n"
@@ -57,6 +57,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             }
         } else if (a == "--trust-proxy") {
             line.trustProxy = true;
+        } else if (a == "--create") {
+            line.create = true;
         } else if (a == "--leaderboard-cache-ms") {
             std::int64_t ms = 0;
             if (!value(text) || !parseNumber(text, ms) || ms < 0) {

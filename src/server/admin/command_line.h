@@ -5,7 +5,7 @@
 //                 [--trust-proxy] [--leaderboard-cache-ms N] [--header-timeout-ms N]
 //                 [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]
 //                 [--sign-ins-per-name N] [--sign-ins-per-address N] [--creations-per-address N]
-//                 [--suggestions-per-address N] [--suggestion-bytes N]
+//                 [--suggestions-per-address N] [--suggestion-bytes N] [--create]
 //   runner-server news set VERSION | news clear | news show   [--db ADDRESS]
 //   runner-server suggestions list                            [--db ADDRESS]
 //   runner-server account delete NAME | account export NAME   [--db ADDRESS]
@@ -31,6 +31,8 @@ struct CommandLine {
     std::string database = "sqlite:runner-server.sqlite";
     unsigned threads = 0;
     bool trustProxy = false;
+    // SQLite: make a new, empty database even where one was made before and is now missing.
+    bool create = false;
     std::optional<std::int64_t> leaderboardCacheMs;
     // The transport's deadlines and caps (http_server.h has their defaults).
     std::optional<std::int64_t> headerTimeoutMs;

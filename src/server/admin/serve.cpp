@@ -27,6 +27,8 @@ int serve(const CommandLine& line) {
     try {
         storage::Options options;
         options.log = [](std::string_view message) { log::info(message); };
+        options.logError = [](std::string_view message) { log::error(message); };
+        options.create = line.create;
         storage = storage::Storage::open(line.database, options);
     } catch (const storage::Error& e) {
         log::error(std::string("cannot open the database: ") + e.what());

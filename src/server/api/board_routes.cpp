@@ -89,13 +89,15 @@ void GameService::health(Call& call) {
         call.reply(http::textResponse(200, "ok\n"));
         return;
     }
-    if (storage_.healthy()) {
-        lastHealthy_.store(now, std::memory_order_relaxed);
-        call.reply(http::textResponse(200, "ok\n"));
-    } else {
+    // The check writes, so it waits for a commit: on a writer thread, not here.
+    inBackground(writePool_, call, [this, now] {
+        if (storage_.healthy()) {
+            lastHealthy_.store(now, std::memory_order_relaxed);
+            return http::textResponse(200, "ok\n");
+        }
         lastHealthy_.store(0, std::memory_order_relaxed);
-        call.reply(refusal(call.request, 503, "storage unreachable"));
-    }
+        throw storage::Unavailable("the database takes no writes");
+    });
 }
 
 }  // namespace server::api

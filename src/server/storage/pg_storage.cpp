@@ -81,7 +81,8 @@ class PgStorage final : public Storage {
 
 public:
     PgStorage(std::string address, const Options& options)
-        : pool_(options.connections != 0 ? options.connections : defaultConnections(),
+        : logError_(options.logError),
+          pool_(options.connections != 0 ? options.connections : defaultConnections(),
                 [address] { return std::make_unique<PgConnection>(address); }) {
         migrate(options);
     }
@@ -90,9 +91,18 @@ public:
 
     bool healthy() override {
         try {
+            // A write, not a read: a database that answers but cannot commit
+            // (a full disk, a read-only standby) is not healthy.
             auto connection = pool_.acquire();
-            return connection->run("SELECT 1").integer(0, 0) == 1;
-        } catch (const Error&) {
+            connection->run(
+                "INSERT INTO settings (key, value) VALUES ('health_check', $1) "
+                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                PgParams().add(std::to_string(std::time(nullptr))));
+            return true;
+        } catch (const Error& e) {
+            if (logError_) {
+                logError_(std::string("postgresql: health check failed: ") + e.what());
+            }
             return false;
         }
     }
@@ -492,6 +502,7 @@ private:
         });
     }
 
+    std::function<void(std::string_view)> logError_;
     ConnectionPool<PgConnection> pool_;
 };
 

@@ -61,6 +61,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The database cannot take writes until the operator acts (the SQLite file was
+// deleted or replaced under the server): the HTTP layer answers 503.
+class Unavailable : public Error {
+public:
+    using Error::Error;
+};
+
 // The integer fields of an account record. Their column names are the record's
 // keys on the wire ("transfered" spelt as the game spells it).
 enum class Field : std::uint8_t {
@@ -165,23 +172,31 @@ struct Options {
     std::size_t connections = 0;
     // Receives a line for every migration applied at start-up (optional).
     std::function<void(std::string_view)> log;
+    // Receives what the operator must act on: a database file gone or replaced,
+    // a failed health check (optional).
+    std::function<void(std::string_view)> logError;
     // SQLite: the WAL size, in pages, at which it is started over from its
     // beginning while writes go on. 0: 65536 (256 MB at 4 KB pages).
     std::size_t sqliteWalRestartPages = 0;
+    // SQLite: make a new, empty database even where the marker beside the path
+    // shows that one was made before (the operator's --create). Without it a
+    // missing file is made only where no database has been: a first start.
+    bool create = false;
 };
 
 class Storage {
 public:
     virtual ~Storage() = default;
 
-    // "sqlite:PATH" (the file is created when absent) or "postgresql://..." /
+    // "sqlite:PATH" or "postgresql://..." /
     // "postgres://..." (a libpq address). Runs the pending migrations; refuses a
     // database whose schema is newer than this program knows. Throws Error.
     static std::unique_ptr<Storage> open(std::string_view address, const Options& options = {});
 
     // "sqlite" or "postgresql".
     virtual std::string_view backend() const = 0;
-    // A cheap round trip to the database, for /healthz.
+    // For /healthz: the database takes a (cheap) write, and (SQLite) the file in
+    // use is still the file at its path. False otherwise, with the reason logged.
     virtual bool healthy() = 0;
     // Checks the database (SQLite's integrity check where there is one) and that
     // the rank tree agrees with the accounts. Empty when sound, else what is wrong.
