@@ -85,9 +85,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             line.connectionsPerAddress = count;
         } else if (a == "--sign-ins-per-name" || a == "--sign-ins-per-address" || a == "--creations-per-address" ||
                    a == "--suggestions-per-address") {
+            // 0 turns a creation or suggestion limit off; a sign-in limit of 0 would lock everyone out.
+            const int least = a.starts_with("--sign-ins") ? 1 : 0;
             int count = 0;
-            if (!value(text) || !parseNumber(text, count) || count < 0 || count > 1'000'000) {
-                return failure(a + " needs a count from 0 to 1000000");
+            if (!value(text) || !parseNumber(text, count) || count < least || count > 1'000'000) {
+                return failure(a + " needs a count from " + std::to_string(least) + " to 1000000");
             }
             if (a == "--sign-ins-per-name") line.signInsPerName = count;
             if (a == "--sign-ins-per-address") line.signInsPerAddress = count;

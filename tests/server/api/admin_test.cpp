@@ -75,7 +75,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
         {"news", "set"},              {"account", "delete"}, {"dance"},    {"--leaderboard-cache-ms", "-1"},
         {"--header-timeout-ms", "0"}, {"--body-timeout-ms", "soon"}, {"--idle-timeout-s", "0"},
         {"--connections-per-address", "-1"}, {"--sign-ins-per-name", "x"}, {"--suggestion-bytes", "-5"},
-        {"--creations-per-address"},
+        {"--creations-per-address"}, {"--sign-ins-per-address", "0"},
     };
     for (const auto& arguments : bad) {
         const auto parsed = parseCommandLine(arguments);
