@@ -203,7 +203,7 @@ private:
     std::shared_ptr<Mailbox> mailbox_;
     int epoll_ = -1;
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
-    std::vector<std::uint64_t> closing_;
+    std::vector<std::uint64_t> resume_;  // connections with a request waiting in their buffer
     std::size_t refusedOverCap_ = 0;
 };
 
@@ -213,7 +213,7 @@ void HttpServer::Loop::run() {
     auto nextSweep = Clock::now() + sweepInterval;
     bool answered503 = false;
     while (!quit.load()) {
-        const int ready = epoll_wait(epoll_, events, 256, static_cast<int>(sweepInterval.count()));
+        const int ready = epoll_wait(epoll_, events, 256, resume_.empty() ? static_cast<int>(sweepInterval.count()) : 0);
         if (server_.stopping_.load() && listening.load()) stopListening();
         for (int i = 0; i < ready; ++i) {
             const std::uint64_t key = events[i].data.u64;
@@ -236,6 +236,12 @@ void HttpServer::Loop::run() {
             }
         }
         drainMailbox();
+        std::vector<std::uint64_t> resumed;
+        resumed.swap(resume_);
+        for (const std::uint64_t id : resumed) {
+            const auto found = connections_.find(id);
+            if (found != connections_.end() && found->second->state == State::idle) process(*found->second);
+        }
         if (answerWaiting.load() && !answered503) {
             answered503 = true;
             answerWaitingWith503();
@@ -557,7 +563,9 @@ void HttpServer::Loop::finishRequest(Connection& c) {
     c.state = State::idle;
     c.lastActivity = Clock::now();
     watch(c, EPOLLIN);
-    process(c);  // a pipelined request already read
+    // A pipelined request already read is taken up from the loop, not from
+    // here: answered at once, it would come back here, one frame deeper each time.
+    if (!c.in.empty() || c.peerClosed) resume_.push_back(c.id);
 }
 
 void HttpServer::Loop::linger(Connection& c) {

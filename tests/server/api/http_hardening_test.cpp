@@ -159,6 +159,24 @@ TEST_F(HttpHardening, WellFormedRequestsStillWorkPipelinedAndChunked) {
     EXPECT_NE(listed.output.find("again"), std::string::npos) << listed.output;
 }
 
+TEST_F(HttpHardening, ManyPipelinedRequestsInOneWriteAreAllAnswered) {
+    start();
+    constexpr int count = 2000;
+    std::string burst;
+    for (int i = 0; i < count; ++i) burst += "GET /nothing" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    RawConnection connection(server->port());
+    std::thread sender([&] { connection.send(burst); });
+    int answered = 0;
+    while (answered < count) {
+        const std::optional<RawResponse> response = connection.readResponse(std::chrono::seconds(10));
+        if (!response) break;
+        EXPECT_EQ(response->status, 404);
+        ++answered;
+    }
+    sender.join();
+    EXPECT_EQ(answered, count);
+}
+
 // Short deadlines, so that the slow senders below need a second or two.
 class SlowSenders : public HttpHardening {
 protected:
