@@ -82,22 +82,32 @@ void GameService::suggestion(Call& call) {
 void GameService::health(Call& call) {
     using namespace std::chrono;
     const std::int64_t now = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
-    const std::int64_t last = lastHealthy_.load(std::memory_order_relaxed);
-    // Probes come often, from every load balancer: the database is asked at
-    // most once a second while it answers.
-    if (last != 0 && now - last < duration_cast<nanoseconds>(seconds(1)).count()) {
-        call.reply(http::textResponse(200, "ok\n"));
+    const std::int64_t last = lastChecked_.load(std::memory_order_acquire);
+    const bool fresh = last != 0 && now - last < duration_cast<nanoseconds>(seconds(1)).count();
+    auto answer = [&call](bool healthy) {
+        call.reply(healthy ? http::textResponse(200, "ok\n") : refusal(call.request, 503, "storage takes no writes"));
+    };
+    if (fresh || checking_.exchange(true)) {
+        answer(lastHealthy_.load(std::memory_order_acquire));
         return;
     }
     // The check writes, so it waits for a commit: on a writer thread, not here.
-    inBackground(writePool_, call, [this, now] {
-        if (storage_.healthy()) {
-            lastHealthy_.store(now, std::memory_order_relaxed);
-            return http::textResponse(200, "ok\n");
+    const bool queued = inBackground(writePool_, call, [this] {
+        bool healthy = false;
+        try {
+            healthy = storage_.healthy();
+        } catch (...) {
+            checking_.store(false, std::memory_order_release);
+            throw;
         }
-        lastHealthy_.store(0, std::memory_order_relaxed);
-        throw storage::Unavailable("the database takes no writes");
+        lastHealthy_.store(healthy, std::memory_order_release);
+        lastChecked_.store(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count(),
+                           std::memory_order_release);
+        checking_.store(false, std::memory_order_release);
+        if (!healthy) throw storage::Unavailable("the database takes no writes");
+        return http::textResponse(200, "ok\n");
     });
+    if (!queued) checking_.store(false, std::memory_order_release);
 }
 
 }  // namespace server::api

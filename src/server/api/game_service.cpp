@@ -112,7 +112,7 @@ void GameService::route(Call& call) {
     call.reply(http::textResponse(404, "not found\n"));
 }
 
-void GameService::inBackground(auth::WorkPool& pool, Call& call, std::function<http::Response()> job) {
+bool GameService::inBackground(auth::WorkPool& pool, Call& call, std::function<http::Response()> job) {
     // The job outlives the call: it keeps its own copies of what it needs.
     http::Request request = call.request;
     http::Reply reply = call.reply;
@@ -130,6 +130,7 @@ void GameService::inBackground(auth::WorkPool& pool, Call& call, std::function<h
         }
     });
     if (!queued) call.reply(refusal(call.request, 503, "too busy, try again"));
+    return queued;
 }
 
 }  // namespace server::api
