@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "server_test_support.h"
 #include "support/scratch_dir.h"
 #include "support/server_process.h"
+#include "support/test_database.h"
 
 namespace api_test {
 namespace {
@@ -144,6 +146,74 @@ TEST_F(PgReconnect, RequestsCaughtAsLinksGoGet503AndNoAnsweredWriteIsLost) {
         EXPECT_GE(score, lastAcknowledged[p].load()) << players[p].name;
         EXPECT_LE(score, lastSent[p].load()) << players[p].name;
     }
+}
+
+// A database of its own in the test cluster, that the test can make refuse
+// every connection for a while: what a restart of PostgreSQL looks like to the
+// server, without stopping the cluster the other tests use.
+class PgOutage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* url = std::getenv("RUNNER_TEST_PG_URL");
+        if (url == nullptr || *url == '\0') GTEST_SKIP() << "RUNNER_TEST_PG_URL is not set";
+        admin = url;
+        const std::size_t from = admin.find("///");
+        const std::size_t to = admin.find('?', from);
+        if (from == std::string::npos || to == std::string::npos) GTEST_SKIP() << "an address of another form";
+        name = "runner_outage_" + test_support::uniqueSuffix();
+        test_support::pgExecute(admin, "CREATE DATABASE " + name);
+        address = admin.substr(0, from + 3) + name + admin.substr(to);
+    }
+    void TearDown() override {
+        if (name.empty()) return;
+        server.reset();
+        test_support::pgExecute(admin, "ALTER DATABASE " + name + " ALLOW_CONNECTIONS true");
+        test_support::pgExecute(admin, "DROP DATABASE " + name + " WITH (FORCE)");
+    }
+    void goDown() const {
+        test_support::pgExecute(admin, "ALTER DATABASE " + name + " ALLOW_CONNECTIONS false");
+        test_support::pgExecute(admin, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                                           name + "'");
+    }
+    void comeBack() const { test_support::pgExecute(admin, "ALTER DATABASE " + name + " ALLOW_CONNECTIONS true"); }
+
+    std::string admin;
+    std::string name;
+    std::string address;
+    std::unique_ptr<ServerProcess> server;
+};
+
+TEST_F(PgOutage, WhileTheDatabaseIsDownRequestsGet503AndAfterwardsEverythingIsBack) {
+    server = std::make_unique<ServerProcess>(address);
+    ASSERT_TRUE(server->running()) << server->log();
+    const std::vector<Player> players = createPlayers(server->baseAddress(), 2);
+    Client client(server->baseAddress());
+    ASSERT_EQ(writeBack(client, players[0], 10), 200);
+
+    goDown();
+    // Nothing can be answered from the database meanwhile: 503, never 500.
+    EXPECT_EQ(writeBack(client, players[0], 20), 503);
+    EXPECT_EQ(client.post(ep::record.path, protocol::recordDownloadForm(players[1].name, players[1].token)).status,
+              503);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // past the health check's second
+    EXPECT_EQ(client.get("healthz").status, 503);
+
+    comeBack();
+    const auto back = std::chrono::steady_clock::now();
+    long health = 0;
+    while (health != 200 && std::chrono::steady_clock::now() - back < std::chrono::seconds(5)) {
+        health = client.get("healthz").status;
+        if (health != 200) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(health, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - back, std::chrono::milliseconds(1500))
+        << "/healthz is 200 again within about a second of the database";
+    EXPECT_EQ(writeBack(client, players[0], 30), 200);
+    const auto record =
+        protocol::readRecord(client.post(ep::record.path, protocol::recordDownloadForm(players[0].name, players[0].token)).body);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->integer("score"), 30);
+    EXPECT_EQ(server->stop(), 0) << server->log();
 }
 
 }  // namespace
