@@ -42,6 +42,11 @@ void GameService::create(Call& call) {
 
     const std::int64_t now = call.now;
     const std::string address = call.request.clientAddress;
+    // A cheap look first, so that a flood of creations waits in no queue.
+    if (config_.creationsPerAddress > 0 &&
+        storage_.failedSignIns("create:" + address, now) >= config_.creationsPerAddress) {
+        throw RequestError(429, "too many accounts created from this address; try again later");
+    }
     inBackground(hashPool_, call, [this, account = std::move(account), password = std::move(password), now,
                                    address]() mutable {
         // One client may create only a few accounts a minute; the slot is taken

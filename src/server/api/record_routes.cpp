@@ -38,6 +38,7 @@ void GameService::signIn(Call& call) {
     std::string password = requireText(call.form, protocol::field::password, protocol::maximumPasswordBytes);
     const std::string address = call.request.clientAddress;
     const std::int64_t now = call.now;
+    if (limits_.usedUp(name, address, now)) throw RequestError(429, "too many failed sign-ins; try again later");
     inBackground(hashPool_, call, [this, name = std::move(name), password = std::move(password), address, now] {
         // The slot is taken before the hash, in one step for the name and the
         // address: past a limit nothing is hashed, however many arrive at once.

@@ -8,6 +8,11 @@ std::string addressLimitKey(std::string_view address) { return "addr:" + std::st
 SignInLimits::SignInLimits(storage::Storage& storage, SignInLimitSettings settings)
     : storage_(storage), settings_(settings) {}
 
+bool SignInLimits::usedUp(std::string_view name, std::string_view address, std::int64_t now) {
+    return storage_.failedSignIns(nameLimitKey(name), now) >= settings_.perName ||
+           storage_.failedSignIns(addressLimitKey(address), now) >= settings_.perAddress;
+}
+
 bool SignInLimits::begin(std::string_view name, std::string_view address, std::int64_t now) {
     const storage::AttemptLimit limits[] = {
         {nameLimitKey(name), settings_.perName, settings_.windowSeconds},

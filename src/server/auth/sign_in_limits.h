@@ -29,6 +29,10 @@ class SignInLimits {
 public:
     SignInLimits(storage::Storage& storage, SignInLimitSettings settings);
 
+    // True when the name's or the address's count is already used up: a cheap
+    // read, so that a flood of refused guesses is answered at once and never
+    // waits in the hashing queue. Only begin() decides who may hash.
+    bool usedUp(std::string_view name, std::string_view address, std::int64_t now);
     // Takes a slot in the name's and the address's counts, both or neither.
     // False: one of them is used up for this window (refuse the sign-in).
     bool begin(std::string_view name, std::string_view address, std::int64_t now);
