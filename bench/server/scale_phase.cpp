@@ -46,7 +46,9 @@ public:
                    "  timeout server 30s\n  timeout http-request 5s\n  option http-keep-alive\n  retries 2\n"
                    "  option redispatch\nfrontend game\n  bind 127.0.0.1:"
                 << port_
-                << "\n  http-request set-header X-Real-IP %[src]\n  default_backend servers\nbackend servers\n"
+                << "\n  stick-table type ip size 100k expire 60s store conn_cur\n  tcp-request connection track-sc0 src\n"
+                   "  tcp-request connection reject if { sc_conn_cur(0) gt 128 }\n"
+                   "  http-request set-header X-Real-IP %[src]\n  default_backend servers\nbackend servers\n"
                    "  balance roundrobin\n  option httpchk GET /healthz\n  default-server inter 500ms fall 2 rise 1\n";
             for (std::size_t i = 0; i < backends.size(); ++i) {
                 out << "  server s" << i << " 127.0.0.1:" << backends[i] << " check\n";
