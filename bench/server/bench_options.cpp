@@ -14,7 +14,7 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: bench_server [--accounts N] [--backend sqlite|postgresql|both] [--seconds S]\n"
-                 "                    [--connections C] [--wrk-threads T] [--storage-only] [--reuse]\n");
+                 "                    [--connections C] [--wrk-threads T] [--storage-only] [--reuse] [--scale]\n");
 }
 
 std::optional<unsigned long> number(const char* text) {
@@ -37,6 +37,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.storageOnly = true;
         } else if (arg == "--reuse") {
             options.reuse = true;
+        } else if (arg == "--scale") {
+            options.scale = true;
         } else if (arg == "--backend" && hasValue) {
             const std::string which = argv[++i];
             if (which == "both") {

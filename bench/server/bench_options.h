@@ -17,6 +17,8 @@ struct Options {
     bool storageOnly = false;
     // Keep a database seeded by an earlier run when it holds exactly `accounts`.
     bool reuse = false;
+    // PostgreSQL: also the mixed load over 1, 2 and 4 processes behind HAProxy.
+    bool scale = false;
 };
 
 // nullopt (after printing the usage) for a command line it cannot read.

@@ -9,7 +9,10 @@
 // the transport's own limit.
 //
 //   bench_server [--accounts N] [--backend sqlite|postgresql|both]
-//                [--seconds S] [--connections C] [--storage-only] [--reuse]
+//                [--seconds S] [--connections C] [--storage-only] [--reuse] [--scale]
+//
+// --scale: for PostgreSQL, the mixed load again through HAProxy over 1, 2 and 4
+// runner-server processes on the one database (scale_phase.h).
 //
 // PostgreSQL: the cluster of RUNNER_TEST_PG_URL, or a throwaway one started
 // with scripts/test-postgres for the run.
@@ -24,6 +27,7 @@
 #include "bench_options.h"
 #include "http_phase.h"
 #include "pg_cluster.h"
+#include "scale_phase.h"
 #include "seed.h"
 #include "settle.h"
 #include "storage_phase.h"
@@ -75,7 +79,11 @@ bool runBackend(const std::string& backend, const bench::Options& options) {
     if (options.storageOnly) {
         return true;
     }
-    return bench::measureHttp(address, options);
+    bool ok = bench::measureHttp(address, options);
+    if (options.scale && backend == "postgresql") {
+        ok = bench::measureScale(address, options) && ok;
+    }
+    return ok;
 }
 
 }  // namespace

@@ -23,13 +23,15 @@ namespace {
 
 constexpr std::size_t signedInAccounts = 256;
 
-struct SignedIn {
-    std::string name;
-    std::string token;
+struct Scenario {
+    const char* name;
+    const char* label;
 };
 
+}  // namespace
+
 // Signs in through the real endpoint, so the tokens are the server's own.
-std::vector<SignedIn> signIn(const std::string& baseUrl, std::size_t accounts) {
+std::vector<SignedIn> signInSeeded(const std::string& baseUrl, std::size_t accounts) {
     std::vector<SignedIn> out;
     std::mutex guard;
     std::atomic<std::size_t> next{0};
@@ -63,12 +65,13 @@ std::vector<SignedIn> signIn(const std::string& baseUrl, std::size_t accounts) {
     return out;
 }
 
-struct Scenario {
-    const char* name;
-    const char* label;
-};
-
-}  // namespace
+bool writeUsersFile(const std::vector<SignedIn>& users, const std::filesystem::path& file) {
+    std::ofstream out(file);
+    for (const SignedIn& user : users) {
+        out << user.name << ' ' << user.token << '\n';
+    }
+    return static_cast<bool>(out);
+}
 
 bool measureHttp(const std::string& databaseAddress, const Options& options) {
     const std::filesystem::path binary = RUNNER_SERVER_BINARY;
@@ -86,18 +89,13 @@ bool measureHttp(const std::string& databaseAddress, const Options& options) {
     std::filesystem::create_directories(logFolder);
     ServerProcess server(binary, databaseAddress, logFolder / "runner-server.log");
 
-    const std::vector<SignedIn> users = signIn(server.baseUrl(), options.accounts);
+    const std::vector<SignedIn> users = signInSeeded(server.baseUrl(), options.accounts);
     if (users.empty()) {
         std::printf("  no seeded account could sign in: HTTP phase failed\n");
         return false;
     }
     const std::filesystem::path usersFile = folder / "users.txt";
-    {
-        std::ofstream out(usersFile);
-        for (const SignedIn& user : users) {
-            out << user.name << ' ' << user.token << '\n';
-        }
-    }
+    writeUsersFile(users, usersFile);
     std::printf("  runner-server on %s, %zu accounts signed in; wrk %u threads, %u connections, %u s each\n",
                 server.baseUrl().c_str(), users.size(), options.wrkThreads, options.connections, options.seconds);
 

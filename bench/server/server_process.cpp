@@ -39,10 +39,11 @@ std::uint16_t freeLoopbackPort() {
 }
 
 ServerProcess::ServerProcess(const std::filesystem::path& binary, const std::string& databaseAddress,
-                             const std::filesystem::path& logFile)
+                             const std::filesystem::path& logFile, const std::vector<std::string>& extraArguments)
     : port_(freeLoopbackPort()) {
     const std::string listen = "127.0.0.1:" + std::to_string(port_);
     std::vector<std::string> args = {binary.string(), "--listen", listen, "--db", databaseAddress};
+    args.insert(args.end(), extraArguments.begin(), extraArguments.end());
     pid_ = fork();
     if (pid_ < 0) {
         throw std::runtime_error("fork failed");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -13,8 +14,9 @@ class ServerProcess {
 public:
     // Starts `binary --listen 127.0.0.1:PORT --db ADDRESS` on a free port, with its
     // output in `logFile`, and waits until /healthz answers. Throws on failure.
+    // `extraArguments` follow ("--creations-per-address", "0").
     ServerProcess(const std::filesystem::path& binary, const std::string& databaseAddress,
-                  const std::filesystem::path& logFile);
+                  const std::filesystem::path& logFile, const std::vector<std::string>& extraArguments = {});
     // SIGTERM, then waits for the graceful stop (SIGKILL after 30 s).
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;

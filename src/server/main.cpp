@@ -25,7 +25,9 @@ int main(int argc, char** argv) {
     }
     if (line.command == admin::Command::serve) return admin::serve(line);
     try {
-        const auto storage = storage::Storage::open(line.database);
+        storage::Options options;
+        options.create = line.create;
+        const auto storage = storage::Storage::open(line.database, options);
         return admin::runAdminCommand(line, *storage, std::cout, std::cerr);
     } catch (const storage::Error& e) {
         std::cerr << "runner-server: " << e.what() << "\n";

@@ -18,7 +18,10 @@ ParseResult failure(std::string error) { return ParseResult{std::nullopt, std::m
 const char* usageText() {
     return "usage:\n"
            "  runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]\n"
-           "                [--trust-proxy] [--leaderboard-cache-ms N]\n"
+           "                [--trust-proxy] [--leaderboard-cache-ms N] [--header-timeout-ms N]\n"
+           "                [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]\n"
+           "                [--sign-ins-per-name N] [--sign-ins-per-address N] [--creations-per-address N]\n"
+           "                [--suggestions-per-address N] [--suggestion-bytes N] [--create]\n"
            "  runner-server news set VERSION | news clear | news show     [--db ADDRESS]\n"
            "  runner-server suggestions list                              [--db ADDRESS]\n"
            "  runner-server account delete NAME | account export NAME     [--db ADDRESS]\n"
@@ -54,12 +57,50 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             }
         } else if (a == "--trust-proxy") {
             line.trustProxy = true;
+        } else if (a == "--create") {
+            line.create = true;
         } else if (a == "--leaderboard-cache-ms") {
             std::int64_t ms = 0;
             if (!value(text) || !parseNumber(text, ms) || ms < 0) {
                 return failure("--leaderboard-cache-ms needs a number of milliseconds");
             }
             line.leaderboardCacheMs = ms;
+        } else if (a == "--header-timeout-ms" || a == "--body-timeout-ms") {
+            std::int64_t ms = 0;
+            if (!value(text) || !parseNumber(text, ms) || ms < 1 || ms > 3'600'000) {
+                return failure(a + " needs a number of milliseconds from 1 to 3600000");
+            }
+            (a == "--header-timeout-ms" ? line.headerTimeoutMs : line.bodyTimeoutMs) = ms;
+        } else if (a == "--idle-timeout-s") {
+            unsigned seconds = 0;
+            if (!value(text) || !parseNumber(text, seconds) || seconds < 1 || seconds > 3600) {
+                return failure("--idle-timeout-s needs a number of seconds from 1 to 3600");
+            }
+            line.idleTimeoutSeconds = seconds;
+        } else if (a == "--connections-per-address") {
+            unsigned count = 0;
+            if (!value(text) || !parseNumber(text, count) || count > 1'000'000) {
+                return failure("--connections-per-address needs a number (0: no cap)");
+            }
+            line.connectionsPerAddress = count;
+        } else if (a == "--sign-ins-per-name" || a == "--sign-ins-per-address" || a == "--creations-per-address" ||
+                   a == "--suggestions-per-address") {
+            // 0 turns a creation or suggestion limit off; a sign-in limit of 0 would lock everyone out.
+            const int least = a.starts_with("--sign-ins") ? 1 : 0;
+            int count = 0;
+            if (!value(text) || !parseNumber(text, count) || count < least || count > 1'000'000) {
+                return failure(a + " needs a count from " + std::to_string(least) + " to 1000000");
+            }
+            if (a == "--sign-ins-per-name") line.signInsPerName = count;
+            if (a == "--sign-ins-per-address") line.signInsPerAddress = count;
+            if (a == "--creations-per-address") line.creationsPerAddress = count;
+            if (a == "--suggestions-per-address") line.suggestionsPerAddress = count;
+        } else if (a == "--suggestion-bytes") {
+            std::int64_t bytes = 0;
+            if (!value(text) || !parseNumber(text, bytes) || bytes < 0) {
+                return failure("--suggestion-bytes needs a number of bytes");
+            }
+            line.suggestionBytes = bytes;
         } else if (a.starts_with("--")) {
             return failure("unknown option " + a);
         } else {

@@ -2,7 +2,10 @@
 // runner-server's command line:
 //
 //   runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]
-//                 [--trust-proxy] [--leaderboard-cache-ms N]
+//                 [--trust-proxy] [--leaderboard-cache-ms N] [--header-timeout-ms N]
+//                 [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]
+//                 [--sign-ins-per-name N] [--sign-ins-per-address N] [--creations-per-address N]
+//                 [--suggestions-per-address N] [--suggestion-bytes N] [--create]
 //   runner-server news set VERSION | news clear | news show   [--db ADDRESS]
 //   runner-server suggestions list                            [--db ADDRESS]
 //   runner-server account delete NAME | account export NAME   [--db ADDRESS]
@@ -28,7 +31,20 @@ struct CommandLine {
     std::string database = "sqlite:runner-server.sqlite";
     unsigned threads = 0;
     bool trustProxy = false;
+    // SQLite: make a new, empty database even where one was made before and is now missing.
+    bool create = false;
     std::optional<std::int64_t> leaderboardCacheMs;
+    // The transport's deadlines and caps (http_server.h has their defaults).
+    std::optional<std::int64_t> headerTimeoutMs;
+    std::optional<std::int64_t> bodyTimeoutMs;
+    std::optional<unsigned> idleTimeoutSeconds;
+    std::optional<unsigned> connectionsPerAddress;
+    // The request limits (service_config.h has their defaults and windows).
+    std::optional<int> signInsPerName;
+    std::optional<int> signInsPerAddress;
+    std::optional<int> creationsPerAddress;
+    std::optional<int> suggestionsPerAddress;
+    std::optional<std::int64_t> suggestionBytes;
 };
 
 struct ParseResult {

@@ -27,6 +27,8 @@ int serve(const CommandLine& line) {
     try {
         storage::Options options;
         options.log = [](std::string_view message) { log::info(message); };
+        options.logError = [](std::string_view message) { log::error(message); };
+        options.create = line.create;
         storage = storage::Storage::open(line.database, options);
     } catch (const storage::Error& e) {
         log::error(std::string("cannot open the database: ") + e.what());
@@ -35,6 +37,11 @@ int serve(const CommandLine& line) {
 
     api::ServiceConfig config;
     if (line.leaderboardCacheMs) config.leaderboardCache = std::chrono::milliseconds(*line.leaderboardCacheMs);
+    if (line.signInsPerName) config.signInLimits.perName = *line.signInsPerName;
+    if (line.signInsPerAddress) config.signInLimits.perAddress = *line.signInsPerAddress;
+    if (line.creationsPerAddress) config.creationsPerAddress = *line.creationsPerAddress;
+    if (line.suggestionsPerAddress) config.suggestionsPerAddress = *line.suggestionsPerAddress;
+    if (line.suggestionBytes) config.suggestionTotalBytes = static_cast<std::size_t>(*line.suggestionBytes);
     api::GameService service(*storage, config);
 
     http::Settings settings;
@@ -42,6 +49,10 @@ int serve(const CommandLine& line) {
     settings.port = line.listen.port;
     settings.threads = line.threads;
     settings.trustProxyHeader = line.trustProxy;
+    if (line.headerTimeoutMs) settings.headerTimeout = std::chrono::milliseconds(*line.headerTimeoutMs);
+    if (line.bodyTimeoutMs) settings.bodyTimeout = std::chrono::milliseconds(*line.bodyTimeoutMs);
+    if (line.idleTimeoutSeconds) settings.idleTimeoutSeconds = *line.idleTimeoutSeconds;
+    if (line.connectionsPerAddress) settings.connectionsPerAddress = *line.connectionsPerAddress;
     http::HttpServer server(settings, service);
     if (!server.start()) return 1;
     if (!http::isLoopbackHost(settings.host)) {

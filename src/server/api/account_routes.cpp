@@ -41,7 +41,23 @@ void GameService::create(Call& call) {
     if (storage_.credentials(account.name)) throw RequestError(409, "the name is taken");
 
     const std::int64_t now = call.now;
-    inBackground(hashPool_, call, [this, account = std::move(account), password = std::move(password), now]() mutable {
+    const std::string address = call.request.clientAddress;
+    // A cheap look first, so that a flood of creations waits in no queue.
+    if (config_.creationsPerAddress > 0 &&
+        storage_.failedSignIns("create:" + address, now) >= config_.creationsPerAddress) {
+        throw RequestError(429, "too many accounts created from this address; try again later");
+    }
+    inBackground(hashPool_, call, [this, account = std::move(account), password = std::move(password), now,
+                                   address]() mutable {
+        // One client may create only a few accounts a minute; the slot is taken
+        // before the costly hash.
+        if (config_.creationsPerAddress > 0) {
+            const storage::AttemptLimit limit{"create:" + address, config_.creationsPerAddress,
+                                              config_.creationWindowSeconds};
+            if (!storage_.takeAttempts({&limit, 1}, now)) {
+                throw RequestError(429, "too many accounts created from this address; try again later");
+            }
+        }
         account.passwordHash = hasher_.hash(password);
         const storage::CreateResult created = storage_.createAccount(account);
         if (created.status == storage::CreateResult::Status::taken) throw RequestError(409, "the name is taken");

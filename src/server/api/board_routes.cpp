@@ -9,6 +9,7 @@
 #include "protocol/news.h"
 #include "server/api/form_fields.h"
 #include "server/api/game_service.h"
+#include "server/core/log.h"
 
 namespace server::api {
 
@@ -59,8 +60,21 @@ void GameService::suggestion(Call& call) {
     suggestion.name = optionalText(call.form, protocol::field::name, protocol::maximumNameBytes);
     suggestion.text = requireText(call.form, protocol::field::suggestionText, protocol::maximumSuggestionBytes);
     suggestion.time = call.now;
-    inBackground(writePool_, call, [this, suggestion = std::move(suggestion)] {
-        storage_.addSuggestion(suggestion);
+    const std::string address = call.request.clientAddress;
+    inBackground(writePool_, call, [this, suggestion = std::move(suggestion), address] {
+        if (config_.suggestionsPerAddress > 0) {
+            const storage::AttemptLimit limit{"suggest:" + address, config_.suggestionsPerAddress,
+                                              config_.suggestionWindowSeconds};
+            if (!storage_.takeAttempts({&limit, 1}, suggestion.time)) {
+                throw RequestError(429, "too many suggestions from this address; try again later");
+            }
+        }
+        if (!storage_.addSuggestion(suggestion, config_.suggestionTotalBytes)) {
+            log::error("the stored suggestions have reached their cap of " +
+                       std::to_string(config_.suggestionTotalBytes) +
+                       " bytes: new ones are refused until some are removed (docs/OPERATIONS.md)");
+            throw RequestError(429, "no room for more suggestions; try again later");
+        }
         return http::textResponse(200, "ok\n");
     });
 }
@@ -68,20 +82,32 @@ void GameService::suggestion(Call& call) {
 void GameService::health(Call& call) {
     using namespace std::chrono;
     const std::int64_t now = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
-    const std::int64_t last = lastHealthy_.load(std::memory_order_relaxed);
-    // Probes come often, from every load balancer: the database is asked at
-    // most once a second while it answers.
-    if (last != 0 && now - last < duration_cast<nanoseconds>(seconds(1)).count()) {
-        call.reply(http::textResponse(200, "ok\n"));
+    const std::int64_t last = lastChecked_.load(std::memory_order_acquire);
+    const bool fresh = last != 0 && now - last < duration_cast<nanoseconds>(seconds(1)).count();
+    auto answer = [&call](bool healthy) {
+        call.reply(healthy ? http::textResponse(200, "ok\n") : refusal(call.request, 503, "storage takes no writes"));
+    };
+    if (fresh || checking_.exchange(true)) {
+        answer(lastHealthy_.load(std::memory_order_acquire));
         return;
     }
-    if (storage_.healthy()) {
-        lastHealthy_.store(now, std::memory_order_relaxed);
-        call.reply(http::textResponse(200, "ok\n"));
-    } else {
-        lastHealthy_.store(0, std::memory_order_relaxed);
-        call.reply(refusal(call.request, 503, "storage unreachable"));
-    }
+    // The check writes, so it waits for a commit: on a writer thread, not here.
+    const bool queued = inBackground(writePool_, call, [this] {
+        bool healthy = false;
+        try {
+            healthy = storage_.healthy();
+        } catch (...) {
+            checking_.store(false, std::memory_order_release);
+            throw;
+        }
+        lastHealthy_.store(healthy, std::memory_order_release);
+        lastChecked_.store(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count(),
+                           std::memory_order_release);
+        checking_.store(false, std::memory_order_release);
+        if (!healthy) throw storage::Unavailable("the database takes no writes");
+        return http::textResponse(200, "ok\n");
+    });
+    if (!queued) checking_.store(false, std::memory_order_release);
 }
 
 }  // namespace server::api

@@ -40,7 +40,8 @@ http::Response refusal(const http::Request& request, int status, const std::stri
         log::warning(request.method + " " + request.path + " refused (" + std::to_string(status) + "): " + reason);
     }
     http::Response response = http::textResponse(status, reason + "\n");
-    if (status >= 500) response.body = "internal error\n";
+    // The reason of a failure is for the log; the client learns only its kind.
+    if (status >= 500) response.body = status == 503 ? "service unavailable, try again later\n" : "internal error\n";
     return response;
 }
 
@@ -66,6 +67,8 @@ void GameService::handle(const http::Request& request, http::Reply reply) {
         route(call);
     } catch (const RequestError& e) {
         call.reply(refusal(request, e.status(), e.what()));
+    } catch (const storage::Unavailable& e) {
+        call.reply(refusal(request, 503, std::string("storage unavailable: ") + e.what()));
     } catch (const storage::Error& e) {
         call.reply(refusal(request, 500, std::string("storage: ") + e.what()));
     } catch (const std::exception& e) {
@@ -109,7 +112,7 @@ void GameService::route(Call& call) {
     call.reply(http::textResponse(404, "not found\n"));
 }
 
-void GameService::inBackground(auth::WorkPool& pool, Call& call, std::function<http::Response()> job) {
+bool GameService::inBackground(auth::WorkPool& pool, Call& call, std::function<http::Response()> job) {
     // The job outlives the call: it keeps its own copies of what it needs.
     http::Request request = call.request;
     http::Reply reply = call.reply;
@@ -118,6 +121,8 @@ void GameService::inBackground(auth::WorkPool& pool, Call& call, std::function<h
             reply(job());
         } catch (const RequestError& e) {
             reply(refusal(request, e.status(), e.what()));
+        } catch (const storage::Unavailable& e) {
+            reply(refusal(request, 503, std::string("storage unavailable: ") + e.what()));
         } catch (const storage::Error& e) {
             reply(refusal(request, 500, std::string("storage: ") + e.what()));
         } catch (const std::exception& e) {
@@ -125,6 +130,7 @@ void GameService::inBackground(auth::WorkPool& pool, Call& call, std::function<h
         }
     });
     if (!queued) call.reply(refusal(call.request, 503, "too busy, try again"));
+    return queued;
 }
 
 }  // namespace server::api

@@ -54,8 +54,8 @@ private:
 
     void route(Call& call);
     // Runs `job` on a thread of `pool`; its RequestError or storage failure
-    // becomes the reply. 503 at once when the pool's queue is full.
-    void inBackground(auth::WorkPool& pool, Call& call, std::function<http::Response()> job);
+    // becomes the reply. 503 at once when the pool's queue is full (false).
+    bool inBackground(auth::WorkPool& pool, Call& call, std::function<http::Response()> job);
 
     // record_routes.cpp
     void recordRequest(Call& call);
@@ -88,9 +88,13 @@ private:
         std::shared_ptr<const std::string> text;
         std::chrono::steady_clock::time_point builtAt;
     } leaderboardCache_;
-    // When the database last answered /healthz (steady clock, nanoseconds): a
-    // probe within a second of it is answered without asking again.
-    std::atomic<std::int64_t> lastHealthy_{0};
+    // /healthz asks the database (a write) at most once a second, and one probe
+    // at a time: the others meanwhile get the last answer. (Every probe of a
+    // busy second queueing for the same row made the trivial route's p99 250 ms.)
+    // The database was sound at start-up, or the server would not be running.
+    std::atomic<std::int64_t> lastChecked_{0};  // steady clock, nanoseconds; 0: never
+    std::atomic<bool> lastHealthy_{true};
+    std::atomic<bool> checking_{false};
 };
 
 // Refusals and failures as responses; the reason goes to the log as well.

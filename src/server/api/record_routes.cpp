@@ -38,19 +38,18 @@ void GameService::signIn(Call& call) {
     std::string password = requireText(call.form, protocol::field::password, protocol::maximumPasswordBytes);
     const std::string address = call.request.clientAddress;
     const std::int64_t now = call.now;
-    // Refused before any hashing, so a guessing client costs the server nothing.
-    if (limits_.refused(name, address, now)) {
-        throw RequestError(429, "too many failed sign-ins; try again later");
-    }
+    if (limits_.usedUp(name, address, now)) throw RequestError(429, "too many failed sign-ins; try again later");
     inBackground(hashPool_, call, [this, name = std::move(name), password = std::move(password), address, now] {
+        // The slot is taken before the hash, in one step for the name and the
+        // address: past a limit nothing is hashed, however many arrive at once.
+        if (!limits_.begin(name, address, now)) {
+            throw RequestError(429, "too many failed sign-ins; try again later");
+        }
         const std::optional<storage::Credentials> credentials = storage_.credentials(name);
         const bool right = credentials ? hasher_.verify(credentials->passwordHash, password)
                                        : hasher_.verifyAgainstDummy(password);
-        if (!right) {
-            limits_.noteFailure(name, address, now);
-            return noAccount();
-        }
-        limits_.noteSuccess(name);
+        if (!right) return noAccount();
+        limits_.succeeded(name, address, now);
         const std::string token = startSession(credentials->accountId, now);
         const std::optional<storage::Account> account = storage_.findAccount(name);
         if (!account) return noAccount();  // deleted in the meantime

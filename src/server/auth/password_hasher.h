@@ -1,8 +1,9 @@
 #pragma once
-// Passwords are kept only as argon2id hashes (libsodium's crypto_pwhash_str), at
-// libsodium's interactive limits: 64 MiB and two passes for each hash. At most
-// `concurrency` hashes run at once, so a burst of sign-ins cannot take more
-// memory than that many hashes need.
+// Passwords are kept only as argon2id hashes in libsodium's crypto_pwhash_str
+// text, at libsodium's interactive limits: 64 MiB and two passes for each hash.
+// At most `concurrency` hashes run at once, so a burst of sign-ins cannot take
+// more memory than that many hashes need; each hashing thread keeps its 64 MiB
+// from one hash to the next (see password_hasher.cpp for why).
 
 #include <atomic>
 #include <cstddef>

@@ -8,16 +8,22 @@ std::string addressLimitKey(std::string_view address) { return "addr:" + std::st
 SignInLimits::SignInLimits(storage::Storage& storage, SignInLimitSettings settings)
     : storage_(storage), settings_(settings) {}
 
-bool SignInLimits::refused(std::string_view name, std::string_view address, std::int64_t now) {
+bool SignInLimits::usedUp(std::string_view name, std::string_view address, std::int64_t now) {
     return storage_.failedSignIns(nameLimitKey(name), now) >= settings_.perName ||
            storage_.failedSignIns(addressLimitKey(address), now) >= settings_.perAddress;
 }
 
-void SignInLimits::noteFailure(std::string_view name, std::string_view address, std::int64_t now) {
-    storage_.noteFailedSignIn(nameLimitKey(name), now, settings_.windowSeconds);
-    storage_.noteFailedSignIn(addressLimitKey(address), now, settings_.windowSeconds);
+bool SignInLimits::begin(std::string_view name, std::string_view address, std::int64_t now) {
+    const storage::AttemptLimit limits[] = {
+        {nameLimitKey(name), settings_.perName, settings_.windowSeconds},
+        {addressLimitKey(address), settings_.perAddress, settings_.windowSeconds},
+    };
+    return storage_.takeAttempts(limits, now);
 }
 
-void SignInLimits::noteSuccess(std::string_view name) { storage_.clearFailedSignIns(nameLimitKey(name)); }
+void SignInLimits::succeeded(std::string_view name, std::string_view address, std::int64_t now) {
+    storage_.clearFailedSignIns(nameLimitKey(name));
+    storage_.returnAttempt(addressLimitKey(address), now);
+}
 
 }  // namespace server::auth

@@ -4,6 +4,9 @@
 // Connections are opened on demand up to the limit; a thread that finds none
 // free waits for one. A connection that reports itself broken (PostgreSQL after
 // a lost link) is closed when it comes back, and the next caller opens a fresh one.
+// An idle connection that has gone stale meanwhile (the database restarted) is
+// closed instead of handed out, so no request meets a dead link it could have
+// been spared.
 
 #include <condition_variable>
 #include <cstddef>
@@ -51,6 +54,13 @@ public:
             if (!idle_.empty()) {
                 std::unique_ptr<Connection> connection = std::move(idle_.back());
                 idle_.pop_back();
+                if constexpr (requires(const Connection& c) { c.stale(); }) {
+                    if (connection->stale()) {
+                        connection.reset();
+                        --open_;
+                        continue;
+                    }
+                }
                 return Lease(*this, std::move(connection));
             }
             if (open_ < limit_) {

@@ -2,6 +2,8 @@
 
 #include "server/storage/pg_connection.h"
 
+#include <poll.h>
+
 #include <charconv>
 #include <limits>
 
@@ -78,7 +80,7 @@ PgConnection::PgConnection(const std::string& address) : connection_(PQconnectdb
         const std::string message = trimmed(PQerrorMessage(connection_));
         PQfinish(connection_);
         connection_ = nullptr;
-        throw Error("postgresql: cannot connect: " + message);
+        throw Unavailable("postgresql: cannot connect: " + message);
     }
     // Quiet NOTICE lines (CREATE TABLE IF NOT EXISTS) instead of printing them.
     PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
@@ -101,12 +103,53 @@ void PgConnection::fail(const PGresult* result, std::string_view sql) const {
     if (message.empty()) {
         message = trimmed(PQerrorMessage(connection_));
     }
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        throw PgLinkLost("postgresql: the link to the database was lost: " + message + " (in \"" + firstWords(sql) +
+                         "\")");
+    }
     throw PgError("postgresql: " + message + (state.empty() ? "" : " [" + state + "]") + " (in \"" +
                       firstWords(sql) + "\")",
                   state);
 }
 
+bool PgConnection::stale() const {
+    if (broken()) {
+        return true;
+    }
+    pollfd entry{PQsocket(connection_), POLLIN, 0};
+    return poll(&entry, 1, 0) != 0;
+}
+
+void PgConnection::reconnect() {
+    prepared_.clear();
+    inTransaction_ = false;
+    PQreset(connection_);
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        throw Unavailable("postgresql: cannot connect again: " + trimmed(PQerrorMessage(connection_)));
+    }
+    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+}
+
 PgResult PgConnection::run(std::string_view sql, const PgParams& params) {
+    const bool outside = !inTransaction_;
+    if (sql.starts_with("BEGIN")) {
+        inTransaction_ = true;
+    } else if (sql == "COMMIT" || sql == "ROLLBACK") {
+        inTransaction_ = false;
+    }
+    try {
+        return runOnce(sql, params);
+    } catch (const PgLinkLost&) {
+        inTransaction_ = false;
+        if (!outside || !sql.starts_with("SELECT") || sql.find("FOR UPDATE") != std::string_view::npos) {
+            throw;
+        }
+        reconnect();
+        return runOnce(sql, params);
+    }
+}
+
+PgResult PgConnection::runOnce(std::string_view sql, const PgParams& params) {
     auto found = prepared_.find(std::string(sql));
     if (found == prepared_.end()) {
         std::string name(1, 's');  // appended: GCC 12 warns falsely on "s" + std::string

@@ -31,6 +31,13 @@ private:
     std::string sqlState_;
 };
 
+// The link to the database went (a restart, a network fault): the HTTP layer
+// answers 503. What was under way did not commit, except perhaps a COMMIT itself.
+class PgLinkLost : public Unavailable {
+public:
+    using Unavailable::Unavailable;
+};
+
 // Parameters in libpq's text form.
 class PgParams {
 public:
@@ -64,35 +71,60 @@ public:
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;
 
+    // Runs one statement. A read outside a transaction whose link turns out to
+    // be lost is run again once on a new link (a read changes nothing, so
+    // running it twice is harmless); anything else throws PgLinkLost.
     PgResult run(std::string_view sql, const PgParams& params = {});
     // True once the link to the server is lost; the pool then opens a new one.
     bool broken() const { return PQstatus(connection_) != CONNECTION_OK; }
+    // True for an idle connection that the server has written to or closed: the
+    // server only does that to say it is going away (a restart, a terminated
+    // backend), so the connection is not handed out again.
+    bool stale() const;
+    // Opens the link again (same address); throws Unavailable when it cannot.
+    void reconnect();
 
 private:
+    PgResult runOnce(std::string_view sql, const PgParams& params);
     [[noreturn]] void fail(const PGresult* result, std::string_view sql) const;
 
     PGconn* connection_ = nullptr;
     std::unordered_map<std::string, std::string> prepared_;  // SQL text -> statement name
+    bool inTransaction_ = false;
 };
 
 // Runs `body` inside a transaction opened by `begin`, committing at the end and
 // rolling back when it throws. A serialisation failure or deadlock runs the whole
-// body again (a few times) on the same connection.
+// body again (a few times) on the same connection. A link lost before the
+// COMMIT was sent runs it again once on a new link: the database dropped the
+// transaction with the link, so nothing of it happened. A link lost during the
+// COMMIT is not retried, since the commit may have happened.
 template <class Body>
 auto pgTransaction(PgConnection& connection, std::string_view begin, Body&& body) {
     constexpr int attempts = 5;
+    bool reconnected = false;
     for (int attempt = 1;; ++attempt) {
-        connection.run(begin);
+        bool committing = false;
         try {
+            connection.run(begin);
             if constexpr (std::is_void_v<decltype(body())>) {
                 body();
+                committing = true;
                 connection.run("COMMIT");
                 return;
             } else {
                 auto result = body();
+                committing = true;
                 connection.run("COMMIT");
                 return result;
             }
+        } catch (const PgLinkLost&) {
+            if (committing || reconnected) {
+                throw;
+            }
+            reconnected = true;
+            connection.reconnect();
+            --attempt;
         } catch (const PgError& error) {
             if (!connection.broken()) {
                 try {

@@ -27,6 +27,7 @@ constexpr std::string_view beginSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE REA
 // Serialises the migrations of server processes that start together.
 constexpr std::int64_t migrationLockId = 0x72756e6e6572;  // "runner"
 constexpr const char* newsKey = "news_version";
+constexpr const char* suggestionBytesKey = "suggestion_bytes";
 
 struct Statements {
     std::string insertAccount;
@@ -80,7 +81,8 @@ class PgStorage final : public Storage {
 
 public:
     PgStorage(std::string address, const Options& options)
-        : pool_(options.connections != 0 ? options.connections : defaultConnections(),
+        : logError_(options.logError),
+          pool_(options.connections != 0 ? options.connections : defaultConnections(),
                 [address] { return std::make_unique<PgConnection>(address); }) {
         migrate(options);
     }
@@ -89,9 +91,18 @@ public:
 
     bool healthy() override {
         try {
+            // A write, not a read: a database that answers but cannot commit
+            // (a full disk, a read-only standby) is not healthy.
             auto connection = pool_.acquire();
-            return connection->run("SELECT 1").integer(0, 0) == 1;
-        } catch (const Error&) {
+            connection->run(
+                "INSERT INTO settings (key, value) VALUES ('health_check', $1) "
+                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                PgParams().add(std::to_string(std::time(nullptr))));
+            return true;
+        } catch (const Error& e) {
+            if (logError_) {
+                logError_(std::string("postgresql: health check failed: ") + e.what());
+            }
             return false;
         }
     }
@@ -310,6 +321,48 @@ public:
         connection->run("DELETE FROM sign_in_failures WHERE key = $1", PgParams().add(key));
     }
 
+    bool takeAttempts(std::span<const AttemptLimit> limits, std::int64_t now) override {
+        for (const AttemptLimit& limit : limits) {
+            requireStorableText(limit.key, "attempt counter key");
+        }
+        // Rows locked in key order, so that two takes of the same keys never deadlock.
+        std::vector<const AttemptLimit*> ordered;
+        for (const AttemptLimit& limit : limits) ordered.push_back(&limit);
+        std::sort(ordered.begin(), ordered.end(), [](const AttemptLimit* a, const AttemptLimit* b) { return a->key < b->key; });
+        return write([&](PgConnection& connection) {
+            bool within = true;
+            for (const AttemptLimit* limit : ordered) {
+                // Locks the key's row (made, or its passed window started over, at 0)
+                // and reads its count; nobody else's take of this key runs meanwhile.
+                const PgResult counted = connection.run(
+                    "INSERT INTO sign_in_failures (key, count, expires_at) VALUES ($1, 0, $2) "
+                    "ON CONFLICT (key) DO UPDATE SET "
+                    "count = CASE WHEN sign_in_failures.expires_at <= $3 THEN 0 ELSE sign_in_failures.count END, "
+                    "expires_at = CASE WHEN sign_in_failures.expires_at <= $3 THEN excluded.expires_at "
+                    "ELSE sign_in_failures.expires_at END "
+                    "RETURNING count",
+                    PgParams().add(std::string_view(limit->key)).add(now + limit->windowSeconds).add(now));
+                if (counted.integer(0, 0) >= limit->limit) within = false;
+            }
+            if (!within) return false;
+            for (const AttemptLimit* limit : ordered) {
+                connection.run("UPDATE sign_in_failures SET count = count + 1 WHERE key = $1",
+                               PgParams().add(std::string_view(limit->key)));
+            }
+            return true;
+        });
+    }
+
+    void returnAttempt(std::string_view key, std::int64_t now) override {
+        if (unstorable(key)) {
+            return;
+        }
+        auto connection = pool_.acquire();
+        connection->run(
+            "UPDATE sign_in_failures SET count = count - 1 WHERE key = $1 AND expires_at > $2 AND count > 0",
+            PgParams().add(key).add(now));
+    }
+
     std::vector<LeaderboardRow> leaderboard(std::size_t limit) override {
         auto connection = pool_.acquire();
         const PgResult found = connection->run(
@@ -360,20 +413,36 @@ public:
         }
     }
 
-    void addSuggestion(const Suggestion& suggestion) override {
+    bool addSuggestion(const Suggestion& suggestion, std::size_t maxTotalBytes) override {
         if (suggestion.name) {
             requireStorableText(*suggestion.name, "suggestion name");
         }
         requireStorableText(suggestion.text, "suggestion");
-        PgParams params;
-        if (suggestion.name) {
-            params.add(std::string_view(*suggestion.name));
-        } else {
-            params.addNull();
-        }
-        params.add(std::string_view(suggestion.text)).add(suggestion.time);
-        auto connection = pool_.acquire();
-        connection->run("INSERT INTO suggestions (name, text, created_at) VALUES ($1, $2, $3)", params);
+        const auto size = static_cast<std::int64_t>(suggestion.text.size() + suggestion.name.value_or("").size());
+        return write([&](PgConnection& connection) {
+            // The running total's row, made on first use; its lock orders the
+            // suggestions of every server process.
+            connection.run(
+                "INSERT INTO settings (key, value) SELECT $1, COALESCE(SUM(octet_length(text) + "
+                "COALESCE(octet_length(name), 0)), 0)::text FROM suggestions ON CONFLICT (key) DO NOTHING",
+                PgParams().add(std::string_view(suggestionBytesKey)));
+            const std::int64_t total =
+                connection.run("SELECT value::bigint FROM settings WHERE key = $1 FOR UPDATE",
+                               PgParams().add(std::string_view(suggestionBytesKey)))
+                    .integer(0, 0);
+            if (maxTotalBytes != SIZE_MAX && total + size > static_cast<std::int64_t>(maxTotalBytes)) return false;
+            PgParams params;
+            if (suggestion.name) {
+                params.add(std::string_view(*suggestion.name));
+            } else {
+                params.addNull();
+            }
+            params.add(std::string_view(suggestion.text)).add(suggestion.time);
+            connection.run("INSERT INTO suggestions (name, text, created_at) VALUES ($1, $2, $3)", params);
+            connection.run("UPDATE settings SET value = $2 WHERE key = $1",
+                           PgParams().add(std::string_view(suggestionBytesKey)).add(std::to_string(total + size)));
+            return true;
+        });
     }
 
     std::vector<Suggestion> suggestions() override {
@@ -433,6 +502,7 @@ private:
         });
     }
 
+    std::function<void(std::string_view)> logError_;
     ConnectionPool<PgConnection> pool_;
 };
 

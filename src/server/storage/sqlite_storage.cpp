@@ -2,7 +2,11 @@
 
 #include "server/storage/sqlite_storage.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -50,24 +54,72 @@ const Statements& statements() {
 
 constexpr const char* selectRankedByName = "SELECT id, distance, score FROM accounts WHERE name = ?1";
 constexpr const char* newsKey = "news_version";
+constexpr const char* suggestionBytesKey = "suggestion_bytes";
+
+// Which file a path names: its device and inode.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+void writeMarker(const std::filesystem::path& file, const std::function<void(std::string_view)>& log) {
+    const std::filesystem::path marker = creationMarker(file);
+    std::ofstream out(marker);
+    out << "runner-server made the database " << file.filename().string() << " in this folder at unix time "
+        << std::time(nullptr) << ".\nIf that file is missing, restore it from a backup; runner-server starts with an "
+        << "empty one only with --create.\n";
+    out.close();
+    if (!out && log) {
+        log("sqlite: cannot write the marker " + marker.string() + ": a deleted database would not be noticed");
+    }
+}
 
 class SqliteStorage final : public Storage {
 public:
     SqliteStorage(const std::filesystem::path& file, const Options& options)
-        : writer_(std::make_unique<SqliteWriter>(file, options.log, options.sqliteWalRestartPages)),
+        : file_(file),
+          log_(options.logError),
+          writer_(std::make_unique<SqliteWriter>(file, options.log, options.sqliteWalRestartPages)),
           readers_(options.connections != 0 ? options.connections : std::max(1U, std::thread::hardware_concurrency()),
                    [file] { return std::make_unique<SqliteConnection>(file); }) {
         migrate(options);
+        const std::optional<FileIdentity> identity = identityOf(file);
+        if (!identity) {
+            throw Error("the database file " + file.string() + " cannot be found after opening it");
+        }
+        identity_ = *identity;
+        if (!std::filesystem::exists(creationMarker(file))) {
+            writeMarker(file, log_);
+        }
     }
 
     std::string_view backend() const override { return "sqlite"; }
 
     bool healthy() override {
         try {
-            auto reader = readers_.acquire();
-            auto st = reader->prepare("SELECT 1");
-            return st.step() && st.integer(0) == 1;
-        } catch (const Error&) {
+            // A write, not a read: a database that can no longer be written (a
+            // file made read-only, a full disk, a file gone) is not healthy.
+            writer().write([&](SqliteConnection& w) {
+                w.prepare(
+                     "INSERT INTO settings (key, value) VALUES ('health_check', ?1) "
+                     "ON CONFLICT (key) DO UPDATE SET value = excluded.value")
+                    .bind(1, std::to_string(std::time(nullptr)))
+                    .run();
+            });
+            return true;
+        } catch (const Error& e) {
+            if (log_) {
+                log_(std::string("sqlite: health check failed: ") + e.what());
+            }
             return false;
         }
     }
@@ -102,7 +154,7 @@ public:
 
     CreateResult createAccount(const NewAccount& account) override {
         requireNewAccount(account);
-        return writer_->write([&](SqliteConnection& w) {
+        return writer().write([&](SqliteConnection& w) {
             std::vector<RankedAccount> arrived;
             const CreateResult result = insertAccount(w, account, arrived);
             SqliteRankWriter tree(w);
@@ -115,7 +167,7 @@ public:
         for (const NewAccount& account : accounts) {
             requireNewAccount(account);
         }
-        return writer_->write([&](SqliteConnection& w) {
+        return writer().write([&](SqliteConnection& w) {
             std::vector<RankedAccount> arrived;
             for (const NewAccount& account : accounts) {
                 insertAccount(w, account, arrived);
@@ -165,7 +217,7 @@ public:
         if (unstorable(name)) {
             return false;
         }
-        return writer_->write([&](SqliteConnection& w) {
+        return writer().write([&](SqliteConnection& w) {
             const std::optional<RankedAccount> old = rankedByName(w, name);
             if (!old) {
                 return false;
@@ -198,7 +250,7 @@ public:
         if (unstorable(name)) {
             return false;
         }
-        return writer_->write([&](SqliteConnection& w) {
+        return writer().write([&](SqliteConnection& w) {
             const std::optional<RankedAccount> old = rankedByName(w, name);
             if (!old) {
                 return false;
@@ -221,7 +273,7 @@ public:
     void createSession(std::int64_t accountId, std::string_view tokenHash, std::int64_t expiresAt,
                        std::int64_t now) override {
         requireStorableText(tokenHash, "session token hash");
-        writer_->write([&](SqliteConnection& w) {
+        writer().write([&](SqliteConnection& w) {
             w.prepare("DELETE FROM sessions WHERE expires_at <= ?1").bind(1, now).run();
             w.prepare("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES (?1, ?2, ?3)")
                 .bind(1, tokenHash)
@@ -245,7 +297,7 @@ public:
 
     int noteFailedSignIn(std::string_view key, std::int64_t now, std::int64_t windowSeconds) override {
         requireStorableText(key, "sign-in counter key");
-        return writer_->write([&](SqliteConnection& w) {
+        return writer().write([&](SqliteConnection& w) {
             w.prepare("DELETE FROM sign_in_failures WHERE expires_at <= ?1").bind(1, now).run();
             auto st = w.prepare(
                 "INSERT INTO sign_in_failures (key, count, expires_at) VALUES (?1, 1, ?2) "
@@ -272,7 +324,45 @@ public:
         if (unstorable(key)) {
             return;
         }
-        writer_->write([&](SqliteConnection& w) { w.prepare("DELETE FROM sign_in_failures WHERE key = ?1").bind(1, key).run(); });
+        writer().write([&](SqliteConnection& w) { w.prepare("DELETE FROM sign_in_failures WHERE key = ?1").bind(1, key).run(); });
+    }
+
+    bool takeAttempts(std::span<const AttemptLimit> limits, std::int64_t now) override {
+        for (const AttemptLimit& limit : limits) {
+            requireStorableText(limit.key, "attempt counter key");
+        }
+        // The one writer runs this whole, so nothing comes between the look and the count.
+        return writer().write([&](SqliteConnection& w) {
+            for (const AttemptLimit& limit : limits) {
+                auto st = w.prepare("SELECT count FROM sign_in_failures WHERE key = ?1 AND expires_at > ?2");
+                st.bind(1, std::string_view(limit.key)).bind(2, now);
+                if (st.step() && st.integer(0) >= limit.limit) return false;
+            }
+            for (const AttemptLimit& limit : limits) {
+                w.prepare(
+                     "INSERT INTO sign_in_failures (key, count, expires_at) VALUES (?1, 1, ?2) "
+                     "ON CONFLICT (key) DO UPDATE SET "
+                     "count = CASE WHEN expires_at <= ?3 THEN 1 ELSE count + 1 END, "
+                     "expires_at = CASE WHEN expires_at <= ?3 THEN excluded.expires_at ELSE expires_at END")
+                    .bind(1, std::string_view(limit.key))
+                    .bind(2, now + limit.windowSeconds)
+                    .bind(3, now)
+                    .run();
+            }
+            return true;
+        });
+    }
+
+    void returnAttempt(std::string_view key, std::int64_t now) override {
+        if (unstorable(key)) {
+            return;
+        }
+        writer().write([&](SqliteConnection& w) {
+            w.prepare("UPDATE sign_in_failures SET count = count - 1 WHERE key = ?1 AND expires_at > ?2 AND count > 0")
+                .bind(1, key)
+                .bind(2, now)
+                .run();
+        });
     }
 
     std::vector<LeaderboardRow> leaderboard(std::size_t limit) override {
@@ -313,7 +403,7 @@ public:
         if (version) {
             requireStorableText(*version, "news version");
         }
-        writer_->write([&](SqliteConnection& w) {
+        writer().write([&](SqliteConnection& w) {
             if (version) {
                 w.prepare(
                         "INSERT INTO settings (key, value) VALUES (?1, ?2) "
@@ -327,12 +417,29 @@ public:
         });
     }
 
-    void addSuggestion(const Suggestion& suggestion) override {
+    bool addSuggestion(const Suggestion& suggestion, std::size_t maxTotalBytes) override {
         if (suggestion.name) {
             requireStorableText(*suggestion.name, "suggestion name");
         }
         requireStorableText(suggestion.text, "suggestion");
-        writer_->write([&](SqliteConnection& w) {
+        const auto size = static_cast<std::int64_t>(suggestion.text.size() + suggestion.name.value_or("").size());
+        return writer().write([&](SqliteConnection& w) {
+            std::int64_t total = 0;
+            {
+                auto kept = w.prepare("SELECT CAST(value AS INTEGER) FROM settings WHERE key = ?1");
+                kept.bind(1, std::string_view(suggestionBytesKey));
+                if (kept.step()) {
+                    total = kept.integer(0);
+                } else {
+                    // First use (or the count was dropped): counted once from the table.
+                    auto counted = w.prepare(
+                        "SELECT COALESCE(SUM(length(CAST(text AS BLOB)) + COALESCE(length(CAST(name AS BLOB)), 0)), 0) "
+                        "FROM suggestions");
+                    counted.step();
+                    total = counted.integer(0);
+                }
+            }
+            if (maxTotalBytes != SIZE_MAX && total + size > static_cast<std::int64_t>(maxTotalBytes)) return false;
             auto st = w.prepare("INSERT INTO suggestions (name, text, created_at) VALUES (?1, ?2, ?3)");
             if (suggestion.name) {
                 st.bind(1, std::string_view(*suggestion.name));
@@ -340,6 +447,11 @@ public:
                 st.bindNull(1);
             }
             st.bind(2, std::string_view(suggestion.text)).bind(3, suggestion.time).run();
+            w.prepare("INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value")
+                .bind(1, std::string_view(suggestionBytesKey))
+                .bind(2, std::to_string(total + size))
+                .run();
+            return true;
         });
     }
 
@@ -430,13 +542,44 @@ private:
         });
     }
 
+    // The writer, once the file at the path is known to be still the one open.
+    SqliteWriter& writer() {
+        const std::optional<FileIdentity> now = identityOf(file_);
+        if (!now || *now != identity_) {
+            const std::string what = "the database file " + file_.string() +
+                                     (now ? " was replaced" : " was deleted") +
+                                     " while the server ran: writes are refused until it is restored and the "
+                                     "server restarted";
+            if (!vanished_.exchange(true) && log_) {
+                log_("sqlite: " + what);
+            }
+            throw Unavailable(what);
+        }
+        return *writer_;
+    }
+
+    std::filesystem::path file_;
+    std::function<void(std::string_view)> log_;
+    FileIdentity identity_;
+    std::atomic<bool> vanished_{false};
     std::unique_ptr<SqliteWriter> writer_;
     ConnectionPool<SqliteConnection> readers_;
 };
 
 }  // namespace
 
+std::filesystem::path creationMarker(const std::filesystem::path& file) {
+    return std::filesystem::path(file.string() + ".created");
+}
+
 std::unique_ptr<Storage> openSqliteStorage(const std::filesystem::path& file, const Options& options) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && std::filesystem::exists(creationMarker(file), error) &&
+        !options.create) {
+        throw Error("the database file " + file.string() + " is missing, but " + creationMarker(file).string() +
+                    " shows that one was made there: restore it from a backup, or start with --create to begin "
+                    "an empty one");
+    }
     return std::make_unique<SqliteStorage>(file, options);
 }
 

@@ -17,6 +17,14 @@
 // 4-5 ms instead of 0.5, and write-backs at 64 connections then queue past their
 // 20 ms target. Where a power cut must lose nothing, use the PostgreSQL backend
 // (its commits wait for the WAL flush).
+//
+// A database that vanishes is never replaced silently. Before each write the
+// file at the path must still be the file the server opened (same device and
+// inode): deleted or replaced, every write is refused (Unavailable, 503) and an
+// error logged, since anything written into the open but unlinked file would be
+// lost. And beside the file a marker ("server.sqlite.created") records that a
+// database was made there: at start-up a missing file is made only where there
+// is no marker (the first start in a folder), or with Options::create.
 
 #include <filesystem>
 #include <memory>
@@ -26,5 +34,8 @@
 namespace server::storage {
 
 std::unique_ptr<Storage> openSqliteStorage(const std::filesystem::path& file, const Options& options);
+
+// The marker beside a database file.
+std::filesystem::path creationMarker(const std::filesystem::path& file);
 
 }  // namespace server::storage

@@ -61,6 +61,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The database cannot take writes until the operator acts (the SQLite file was
+// deleted or replaced under the server): the HTTP layer answers 503.
+class Unavailable : public Error {
+public:
+    using Error::Error;
+};
+
 // The integer fields of an account record. Their column names are the record's
 // keys on the wire ("transfered" spelt as the game spells it).
 enum class Field : std::uint8_t {
@@ -151,29 +158,45 @@ struct Suggestion {
     std::int64_t time = 0;  // unix seconds
 };
 
+// One count that an attempt must stay within: at most `limit` attempts of `key`
+// in a window of `windowSeconds` (the windows of noteFailedSignIn).
+struct AttemptLimit {
+    std::string key;
+    int limit = 0;
+    std::int64_t windowSeconds = 0;
+};
+
 struct Options {
     // Connections kept open at once (SQLite: readers beside its one writer).
     // 0: one per hardware thread for SQLite, two per hardware thread for PostgreSQL.
     std::size_t connections = 0;
     // Receives a line for every migration applied at start-up (optional).
     std::function<void(std::string_view)> log;
+    // Receives what the operator must act on: a database file gone or replaced,
+    // a failed health check (optional).
+    std::function<void(std::string_view)> logError;
     // SQLite: the WAL size, in pages, at which it is started over from its
     // beginning while writes go on. 0: 65536 (256 MB at 4 KB pages).
     std::size_t sqliteWalRestartPages = 0;
+    // SQLite: make a new, empty database even where the marker beside the path
+    // shows that one was made before (the operator's --create). Without it a
+    // missing file is made only where no database has been: a first start.
+    bool create = false;
 };
 
 class Storage {
 public:
     virtual ~Storage() = default;
 
-    // "sqlite:PATH" (the file is created when absent) or "postgresql://..." /
+    // "sqlite:PATH" or "postgresql://..." /
     // "postgres://..." (a libpq address). Runs the pending migrations; refuses a
     // database whose schema is newer than this program knows. Throws Error.
     static std::unique_ptr<Storage> open(std::string_view address, const Options& options = {});
 
     // "sqlite" or "postgresql".
     virtual std::string_view backend() const = 0;
-    // A cheap round trip to the database, for /healthz.
+    // For /healthz: the database takes a (cheap) write, and (SQLite) the file in
+    // use is still the file at its path. False otherwise, with the reason logged.
     virtual bool healthy() = 0;
     // Checks the database (SQLite's integrity check where there is one) and that
     // the rank tree agrees with the accounts. Empty when sound, else what is wrong.
@@ -210,6 +233,15 @@ public:
     // The count of the key's current window (0 when none is open at `now`).
     virtual int failedSignIns(std::string_view key, std::int64_t now) = 0;
     virtual void clearFailedSignIns(std::string_view key) = 0;
+    // Takes one attempt in every count of `limits`, or in none of them: false when
+    // any count has reached its limit in its current window. Atomic across threads
+    // and, on PostgreSQL, across server processes, so however many requests arrive
+    // at once, no more than the limit get through in a window. The counts are the
+    // ones noteFailedSignIn and failedSignIns use.
+    virtual bool takeAttempts(std::span<const AttemptLimit> limits, std::int64_t now) = 0;
+    // Gives one attempt back to the key's current window (one that turned out to
+    // be no failure after all). Never below zero.
+    virtual void returnAttempt(std::string_view key, std::int64_t now) = 0;
 
     // --- Leaderboard ----------------------------------------------------------
     // The first `limit` accounts in leaderboard order.
@@ -223,7 +255,10 @@ public:
     virtual void setNewsVersion(std::optional<std::string_view> version) = 0;
 
     // --- Suggestions ----------------------------------------------------------
-    virtual void addSuggestion(const Suggestion& suggestion) = 0;
+    // Stores it unless the stored suggestions (texts and names, in bytes) would
+    // then pass `maxTotalBytes`: false, and nothing stored. The total is kept as a
+    // running count, so the check costs no scan.
+    virtual bool addSuggestion(const Suggestion& suggestion, std::size_t maxTotalBytes = SIZE_MAX) = 0;
     // Every suggestion, oldest first.
     virtual std::vector<Suggestion> suggestions() = 0;
 };

@@ -52,12 +52,30 @@ TEST(CommandLine, ReadsEveryCommand) {
     EXPECT_EQ(serve.commandLine->listen.port, 9000);
     EXPECT_EQ(serve.commandLine->threads, 4u);
     EXPECT_EQ(serve.commandLine->leaderboardCacheMs, 0);
+    const auto limits = parseCommandLine({"--header-timeout-ms", "800", "--body-timeout-ms", "1500",
+                                          "--idle-timeout-s", "5", "--connections-per-address", "0",
+                                          "--sign-ins-per-name", "3", "--sign-ins-per-address", "50",
+                                          "--creations-per-address", "0", "--suggestions-per-address", "2",
+                                          "--suggestion-bytes", "1048576"});
+    ASSERT_TRUE(limits.commandLine) << limits.error;
+    EXPECT_EQ(limits.commandLine->headerTimeoutMs, 800);
+    EXPECT_EQ(limits.commandLine->bodyTimeoutMs, 1500);
+    EXPECT_EQ(limits.commandLine->idleTimeoutSeconds, 5u);
+    EXPECT_EQ(limits.commandLine->connectionsPerAddress, 0u);
+    EXPECT_EQ(limits.commandLine->signInsPerName, 3);
+    EXPECT_EQ(limits.commandLine->signInsPerAddress, 50);
+    EXPECT_EQ(limits.commandLine->creationsPerAddress, 0);
+    EXPECT_EQ(limits.commandLine->suggestionsPerAddress, 2);
+    EXPECT_EQ(limits.commandLine->suggestionBytes, 1048576);
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnow) {
     const std::vector<std::vector<std::string>> bad = {
         {"--listen", "localhost:80"}, {"--listen"}, {"--threads", "many"}, {"--bogus"},
         {"news", "set"},              {"account", "delete"}, {"dance"},    {"--leaderboard-cache-ms", "-1"},
+        {"--header-timeout-ms", "0"}, {"--body-timeout-ms", "soon"}, {"--idle-timeout-s", "0"},
+        {"--connections-per-address", "-1"}, {"--sign-ins-per-name", "x"}, {"--suggestion-bytes", "-5"},
+        {"--creations-per-address"}, {"--sign-ins-per-address", "0"},
     };
     for (const auto& arguments : bad) {
         const auto parsed = parseCommandLine(arguments);

@@ -1,6 +1,7 @@
 // Password hashes, session tokens and the bounded pool of hashing threads.
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <atomic>
 #include <future>
@@ -36,6 +37,39 @@ TEST(PasswordHasher, TheServersCostIsLibsodiumsInteractiveLimit) {
     const std::string hash = hasher.hash("secret12");
     EXPECT_NE(hash.find("$m=65536,t=2,p=1$"), std::string::npos) << hash;
     EXPECT_TRUE(hasher.verify(hash, "secret12"));
+}
+
+TEST(PasswordHasher, ReadsAndWritesLibsodiumsText) {
+    PasswordHasher hasher(HashCost::minimum, 2);
+    // Made by libsodium (every account stored so far), verified here.
+    char made[crypto_pwhash_STRBYTES] = {};
+    ASSERT_EQ(crypto_pwhash_str(made, "secret12", 8, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
+    EXPECT_TRUE(hasher.verify(made, "secret12"));
+    EXPECT_FALSE(hasher.verify(made, "secret13"));
+    // Made here, verified by libsodium: the two are one format.
+    const std::string hash = hasher.hash("Secret12 ü");
+    EXPECT_TRUE(hash.starts_with("$argon2id$v=19$m=8,t=1,p=1$")) << hash;
+    EXPECT_EQ(crypto_pwhash_str_verify(hash.c_str(), "Secret12 ü", std::string_view("Secret12 ü").size()), 0);
+    EXPECT_NE(crypto_pwhash_str_verify(hash.c_str(), "Secret12", 8), 0);
+    EXPECT_NE(hasher.hash("Secret12 ü"), hash) << "a fresh salt for every hash";
+}
+
+TEST(PasswordHasher, RefusesStoredTextsItShouldNotCompute) {
+    PasswordHasher hasher(HashCost::minimum, 1);
+    const std::string good = hasher.hash("secret12");
+    const std::string tail = good.substr(good.find("$", 20));  // "$salt$hash"
+    const std::string cases[] = {
+        "",
+        "not a hash",
+        "$argon2id$v=19$m=8,t=1,p=1$",
+        "$argon2id$v=19$m=8,t=1,p=1$!!!$???",
+        "$argon2id$v=19$m=4194304,t=1,p=1" + tail,  // 4 GiB asked for
+        "$argon2id$v=19$m=8,t=1000,p=1" + tail,
+        "$argon2i$v=19$m=8,t=1,p=1" + tail,
+        good.substr(0, good.size() - 4),
+    };
+    for (const std::string& stored : cases) EXPECT_FALSE(hasher.verify(stored, "secret12")) << stored;
+    EXPECT_TRUE(hasher.verify(good, "secret12"));
 }
 
 TEST(SessionToken, IsRandomHexAndStoredOnlyAsItsHash) {

@@ -76,6 +76,9 @@ RunningServer::RunningServer(const std::string& address, const ServerOptions& op
     config.hashCost = server::auth::HashCost::minimum;
     config.hashThreads = 2;
     config.signInLimits = options.limits;
+    config.creationsPerAddress = options.creationsPerAddress;
+    config.suggestionsPerAddress = options.suggestionsPerAddress;
+    config.suggestionTotalBytes = options.suggestionTotalBytes;
     config.leaderboardCache = options.leaderboardCache;
     config.clock = [this] { return now.load(); };
     service = std::make_unique<server::api::GameService>(*storage, config);

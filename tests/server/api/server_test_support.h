@@ -58,6 +58,11 @@ private:
 
 struct ServerOptions {
     server::auth::SignInLimitSettings limits;
+    // Off unless a test is about them: the suites create many accounts and
+    // suggestions from one address.
+    int creationsPerAddress = 0;
+    int suggestionsPerAddress = 0;
+    std::size_t suggestionTotalBytes = SIZE_MAX;
     bool trustProxy = false;
     std::chrono::milliseconds leaderboardCache{0};
 };
