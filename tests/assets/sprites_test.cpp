@@ -73,6 +73,21 @@ const SizeRule sizeRules[] = {
     {"forest/eagle", ".svg", {220, 130}},
     {"forest/monkey", ".svg", {130, 130}},
     {"forest/banana", ".svg", {64, 64}},
+    {"pharaoh/ground_edge_", ".svg", {80, 240}},
+    {"pharaoh/ground", ".svg", {400, 200}},
+    {"pharaoh/sand_edge", ".svg", {400, 80}},
+    {"pharaoh/ledge", ".svg", {300, 110}},
+    {"pharaoh/falling_platform", ".svg", {280, 90}},
+    {"pharaoh/rising_platform", ".svg", {220, 90}},
+    {"pharaoh/palm", ".svg", {300, 560}},
+    {"pharaoh/obelisk", ".svg", {120, 500}},
+    {"pharaoh/urn", ".svg", {70, 90}},
+    {"pharaoh/brazier", ".svg", {80, 70}},
+    {"pharaoh/chain", ".svg", {24, 380}},
+    {"pharaoh/bg_", ".svg", {2400, 1000}},
+    {"pharaoh/ball_", ".svg", {90, 90}},
+    {"pharaoh/flame_", ".svg", {60, 90}},
+    {"pharaoh/axe_", ".svg", {120, 80}},
 };
 
 bool isEngineArt(std::string_view path) { return path.starts_with("engine/"); }
