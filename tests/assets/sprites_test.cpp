@@ -88,6 +88,19 @@ const SizeRule sizeRules[] = {
     {"pharaoh/ball_", ".svg", {90, 90}},
     {"pharaoh/flame_", ".svg", {60, 90}},
     {"pharaoh/axe_", ".svg", {120, 80}},
+    {"ice/ground_edge_", ".svg", {80, 240}},
+    {"ice/ground", ".svg", {400, 200}},
+    {"ice/snow_edge", ".svg", {400, 80}},
+    {"ice/floe", ".svg", {300, 110}},
+    {"ice/ledge", ".svg", {300, 110}},
+    {"ice/icicle_shelf_", ".svg", {280, 90}},
+    {"ice/pine", ".svg", {260, 560}},
+    {"ice/igloo", ".svg", {300, 170}},
+    {"ice/crystal", ".svg", {120, 130}},
+    {"ice/bg_", ".svg", {2400, 1000}},
+    {"ice/polar_bear_", ".svg", {200, 140}},
+    {"ice/eagle_", ".svg", {220, 130}},
+    {"ice/snow_spray_", ".svg", {400, 300}},
 };
 
 bool isEngineArt(std::string_view path) { return path.starts_with("engine/"); }
