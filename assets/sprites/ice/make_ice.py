@@ -220,7 +220,8 @@ def backgrounds():
 
     near_defs = [linear("inCliff", [(0, "#e8f6ff"), (0.5, "#a8d4f0"), (1, "#6aa0cc")], 0, 0, 1, 0),
                  linear("inFloor", [(0, "#ffffff"), (1, "#c8def0")], 0, 0, 0, 1),
-                 linear("inPine", [(0, "#5a9a8a"), (1, "#2e5e5a")], 0, 0, 1, 1)]
+                 linear("inPine", [(0, "#5a9a8a"), (1, "#2e5e5a")], 0, 0, 1, 1),
+                 linear("inSea", [(0, "#2a5a8a"), (1, "#0e2a4a")], 0, 0, 0, 1)]
     line = "#4a6a8a"
     parts = []
     # ice cliffs with blue faces
@@ -240,9 +241,14 @@ def backgrounds():
                          f'fill="url(#inPine)" stroke="{line}" stroke-width="3"/>'
                          f'<path d="M {x - w * 0.7} {fmt(y + h * 0.32)} Q {x} {fmt(y + h * 0.22)} {x + w * 0.7} {fmt(y + h * 0.32)}" '
                          f'fill="none" stroke="#ffffff" stroke-width="8" stroke-linecap="round"/>')
-    floor = ridge(900, 20, 6, 0.3, "url(#inFloor)")
+    # the snow at the cliffs' feet, then dark open sea at the bottom: what shows through a gap in the
+    # ground is water, so a crevasse reads as a fall at a glance
+    floor = ridge(870, 16, 6, 0.3, "url(#inFloor)")
+    sea = f'<rect x="-20" y="905" width="{W + 40}" height="95" fill="url(#inSea)"/>' + "".join(
+        f'<path d="M {x} {y} q 20 -8 40 0 q 20 8 40 0" fill="none" stroke="#a8dcff" stroke-width="4" opacity="0.7"/>'
+        for x, y in [(60, 940), (420, 965), (780, 935), (1150, 960), (1500, 940), (1880, 968), (2220, 945)])
     haze = f'<rect x="-20" y="0" width="{W + 40}" height="{H}" fill="#e8f4ff" opacity="0.2"/>'
-    near = ["".join(parts) + floor + haze]
+    near = ["".join(parts) + floor + sea + haze]
     return (far_defs, far), (near_defs, near)
 
 

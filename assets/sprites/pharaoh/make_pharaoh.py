@@ -204,7 +204,8 @@ def backgrounds():
     far = [sky + sun + birds + pyramids + wave(780, 40, 3, 0.5, "#e8b070") + wave(860, 30, 5, 1.7, "#d89a58")]
 
     near_defs = [linear("pnCol", [(0, "#f2d29a"), (0.5, "#dcae6e"), (1, "#b07c44")], 0, 0, 1, 0),
-                 vramp("pnLeaf", PALM), linear("pnDune", [(0, "#f6d48a"), (1, "#d8a458")], 0, 0, 0, 1)]
+                 vramp("pnLeaf", PALM), linear("pnDune", [(0, "#f6d48a"), (1, "#d8a458")], 0, 0, 0, 1),
+                 linear("pnPit", [(0, "#b07a40", 0), (0.5, "#8a5428", 0.8), (1, "#5a3214")], 0, 0, 0, 1)]
     line = "#8a5a34"
     parts = []
     # a temple's colonnade: columns with lotus capitals and a broken lintel
@@ -239,9 +240,11 @@ def backgrounds():
             parts.append(f'<path d="M {x + 6} {top} Q {x + dx * 0.6} {top + dy - 30} {x + dx} {top + dy + 30} '
                          f'Q {x + dx * 0.5} {top + dy} {x + 6} {top + 10} Z" fill="url(#pnLeaf)" stroke="{line}" stroke-width="3"/>')
     floor = wave(900, 20, 6, 0.3, "url(#pnDune)")
+    # the shade deepens at the bottom, so what shows through a pit in the ground reads as a drop
+    pit = f'<rect x="-20" y="880" width="{W + 40}" height="120" fill="url(#pnPit)"/>'
     # a soft haze so the level's own pieces stand out in front
     haze = f'<rect x="-20" y="0" width="{W + 40}" height="{H}" fill="#ffe8c0" opacity="0.25"/>'
-    near = ["".join(parts) + floor + haze]
+    near = ["".join(parts) + floor + haze + pit]
     return (far_defs, far), (near_defs, near)
 
 
