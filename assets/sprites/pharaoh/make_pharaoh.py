@@ -287,15 +287,17 @@ def chain():
 
 
 def axe(k):
-    """A crescent bronze axe blade, 1.2 x 0.8 m, hung from its chain at the top centre;
-    the second frame carries a glint along the edge."""
+    """A crescent bronze axe blade, 1.2 x 0.8 m, hung from its chain at the top centre: a narrow
+    neck widening into a moon-shaped edge that faces down, with the red rim on the edge; the second
+    frame carries a glint along it."""
     defs = [vramp("paBronze", BRONZE)]
-    blade = P("M 60 6 L 66 20 C 100 18 118 40 112 74 C 86 58 34 58 8 74 C 2 40 20 18 54 20 Z", "url(#paBronze)")
-    socket = R(50, 4, 20, 26, 4, "#8a5410")
-    edge = P("M 10 72 C 34 56 86 56 110 72", "none", detail=True, stroke=WARN, line=5)
-    glint = '<path d="M 24 64 L 44 58" stroke="#ffffff" stroke-width="5" stroke-linecap="round"/>' if k else ""
-    eye = '<path d="M 48 40 Q 60 32 72 40 Q 60 48 48 40 Z" fill="#1a2e7a" stroke="#3a2416" stroke-width="2"/>'
-    return defs, [(G(blade, socket, edge), 4), eye + glint]
+    blade = P("M 52 4 L 68 4 L 70 26 C 96 30 116 46 116 72 C 100 60 80 56 60 56 C 40 56 20 60 4 72 "
+              "C 4 46 24 30 50 26 Z", "url(#paBronze)")
+    socket = R(48, 0, 24, 16, 4, "#8a5410")
+    edge = P("M 8 70 C 24 60 42 57 60 57 C 78 57 96 60 112 70", "none", detail=True, stroke=WARN, line=5)
+    ribs = P("M 60 20 L 60 50 M 40 38 L 48 52 M 80 38 L 72 52", "none", detail=True, stroke="#8a5410", line=3)
+    glint = '<path d="M 18 62 L 40 56" stroke="#ffffff" stroke-width="5" stroke-linecap="round"/>' if k else ""
+    return defs, [(G(blade, socket, ribs, edge), 4), glint]
 
 
 # ============================================================ write
