@@ -34,6 +34,7 @@ MONKEY = ("#d09a62", "#94602e", "#5a3414")
 MUZZLE = ("#fffaf0", "#fbe2b8", "#e2b67c")
 BANANA = ("#fff6a8", "#ffd23a", "#c9960e")
 WARN = "#d8432f"   # the red rim every hazard carries
+O = 8              # how far the backgrounds' edge-to-edge shapes run past their edges
 
 
 def save(path, w, h, defs, layers, outline=4, comment=None):
@@ -87,9 +88,19 @@ def grass_edge():
     is 30 px from the top; blades rise above it and the turf hangs 50 px below."""
     defs = [vramp("geTurf", GRASS)]
     top = 30
-    turf = f"M -10 {top + 4}" + wobble(-10, 410, top + 2, 6, 10) + f" L 410 {top + 36}" + \
-        "".join(f" Q {fmt(410 - 21 * k - 10)} {fmt(top + 50 + (8 if k % 2 else 0))} {fmt(410 - 21 * (k + 1))} {top + 36}"
-                for k in range(20)) + " Z"
+    # The top line's bumps and the scallops under the turf repeat every 400 px
+    # (two bumps of 40 px, two scallops of 20 px) and run on 10 px past each end
+    # as they would in the next tile, so side by side the tiles join without a
+    # step or a broken scallop. Traced point by point, since a cut bump is no
+    # whole curve.
+    def bump(x, width, base, amps, sign):
+        k = math.floor(x / width)
+        t = x / width - k
+        return base + sign * 2 * t * (1 - t) * amps[k % 2]
+
+    top_line = [(x, bump(x, 40, top + 2, (6, 3.6), -1)) for x in range(-10, 411, 2)]
+    under = [(x, bump(x, 20, top + 36, (14, 22), 1)) for x in range(410, -11, -2)]
+    turf = "M " + " L ".join(f"{x} {fmt(round(y, 2))}" for x, y in top_line + under) + " Z"
     blades = ""
     for k in range(26):
         x = 8 + k * 15.4
@@ -216,7 +227,11 @@ def background_far():
             linear("bfHill", [(0, "#8ec9c0"), (1, "#5f9e96")], 0, 0, 0, 1),
             linear("bfHill2", [(0, "#76b48a"), (1, "#4a8a62")], 0, 0, 0, 1),
             radial("bfSun", [(0, "#fffbe0"), (0.6, "#fff2a6"), (1, "#ffe070", 0)], cx=0.5, cy=0.5, r=0.5)]
-    sky = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#bfSky)"/>'
+    # Whatever reaches an edge runs on past it (O px each side, continuing as it
+    # would in the next copy): the picture is rasterised a fraction of a pixel
+    # wider than its 2400 px at most scales, and that last column, half covered,
+    # showed the sky behind as a light seam where the layer wraps round.
+    sky = f'<rect x="{-O}" y="0" width="{W + 2 * O}" height="{H}" fill="url(#bfSky)"/>'
     sun = '<circle cx="520" cy="220" r="130" fill="url(#bfSun)"/><circle cx="520" cy="220" r="60" fill="#fff8d0"/>'
     clouds = ""
     for cx, cy, s in [(300, 160, 1.0), (1000, 110, 1.3), (1600, 200, 0.9), (2100, 130, 1.1)]:
@@ -227,18 +242,18 @@ def background_far():
     def hills(base, amp, n, phase, fill):
         # n whole waves over the width: the left and right edges meet
         pts = []
-        for k in range(0, 121):
+        for k in range(-1, 122):
             x = W * k / 120
             y = base - amp * (0.6 * math.sin(2 * math.pi * n * k / 120 + phase) + 0.4 * math.sin(2 * math.pi * (n * 2 + 1) * k / 120 + phase * 2))
             pts.append(f"{fmt(x)} {fmt(y)}")
-        return f'<path d="M 0 {H} L ' + " L ".join(pts) + f' L {W} {H} Z" fill="{fill}"/>'
+        return f'<path d="M {-W / 120} {H} L ' + " L ".join(pts) + f' L {W + W / 120} {H} Z" fill="{fill}"/>'
 
     far_trees = ""
     for k in range(40):
         x = k * 60 + 30
         h = 70 + (k * 53 % 40)
         far_trees += f'<path d="M {x - 26} 820 L {x} {820 - h} L {x + 26} 820 Z" fill="#4f8f6a" opacity="0.85"/>'
-    mist = f'<rect x="0" y="800" width="{W}" height="200" fill="#dff5e8" opacity="0.45"/>'
+    mist = f'<rect x="{-O}" y="800" width="{W + 2 * O}" height="200" fill="#dff5e8" opacity="0.45"/>'
     return defs, [sky + sun + clouds + hills(700, 90, 3, 0.4, "url(#bfHill)") + hills(800, 60, 5, 1.3, "url(#bfHill2)") + far_trees + mist]
 
 
@@ -271,7 +286,11 @@ def background_near():
             parts.append(f'<path d="M {fmt(vx)} {top + 40} C {fmt(vx + 20)} {top + 120} {fmt(vx - 20)} {top + 180} {fmt(vx + 6)} {top + 250}" '
                          f'fill="none" stroke="#5a9a3a" stroke-width="6" stroke-linecap="round"/>'
                          f'<ellipse cx="{fmt(vx + 6)}" cy="{top + 254}" rx="10" ry="6" fill="#8fd65a"/>')
-    floor = f'<path d="M 0 1000 L 0 880' + wobble(0, W, 870, 30, 24) + f' L {W} 1000 Z" fill="url(#bnFloor)" stroke="{line}" stroke-width="4"/>'
+    # The floor's line meets itself where the layer wraps (870 at both edges) and
+    # runs on past the edges, so neither its outline nor a half-covered last
+    # column of pixels draws a seam.
+    floor = (f'<path d="M {-O} 1000 L {-O} 870 L 0 870' + wobble(0, W, 870, 30, 24) + f' L {W + O} 870 L {W + O} 1000 Z" '
+             f'fill="url(#bnFloor)" stroke="{line}" stroke-width="4"/>')
     return defs, ["".join(parts) + floor]
 
 
