@@ -320,7 +320,13 @@ def bear_paw(hip_x, hip_y, rest_x, ground_y, phase):
     if phase is None:
         return rest_x, ground_y
     swing = math.sin(2 * math.pi * phase)
-    return rest_x - swing * 10, ground_y - max(0.0, swing) * 9
+    return rest_x - swing * 13, ground_y - max(0.0, swing) * 14
+
+
+# The body's rise and pitch with the lope (degrees, the front up for positive):
+# it rocks onto its front paws and back, which shows over the grass that hides
+# most of the legs.
+BEAR_ROCK = [(0, 3), (-4, 0), (-1, -3), (-4, 0)]
 
 
 def bear(frame=None):
@@ -331,31 +337,33 @@ def bear(frame=None):
     # far front, far back, near front, near back: hip, paw at rest, phase offset
     rig = [((60, 90), (52, 128), 0.5, BEAR[2], 22), ((150, 90), (160, 128), 0.75, BEAR[2], 22),
            ((80, 96), (78, 130), 0.0, BEAR[1], 24), ((130, 96), (136, 130), 0.25, BEAR[1], 24)]
+    bob, tilt = (0, 0) if frame is None else BEAR_ROCK[frame]
     legs, paws = [], []
     for (hx, hy), (rx, gy), off, colour, width in rig:
         x, y = bear_paw(hx, hy, rx, gy, None if t is None else (t + off) % 1.0)
-        legs.append(Stroke(f"M {hx} {hy} L {fmt(x)} {fmt(y)}", colour, width))
+        hip_y = hy + bob
+        legs.append(Stroke(f"M {hx} {fmt(hip_y)} L {fmt(x)} {fmt(y)}", colour, width))
         paws.append((x, y))
-    # the body rises as the paws pass under it
-    bob = 0 if frame is None else [0, -2, 0, -2][frame]
-    body = E(110, 72 + bob, 76, 46, "url(#brFur)")
-    hump = E(86, 44 + bob, 40, 26, "url(#brFur)")
-    head = E(42, 60 + bob, 34, 30, "url(#brFur)")
-    ear = C(52, 30 + bob, 11, "url(#brFur)")
-    snout = E(16, 70 + bob, 20, 14, "url(#brMuzzle)")
+    body = E(110, 72, 76, 46, "url(#brFur)")
+    hump = E(86, 44, 40, 26, "url(#brFur)")
+    head = E(42, 60, 34, 30, "url(#brFur)")
+    ear = C(52, 30, 11, "url(#brFur)")
+    snout = E(16, 70, 20, 14, "url(#brMuzzle)")
     # claws on the far front, near back and far back paws
     claws = "".join(f'<path d="M {fmt(x)} {fmt(y)} L {fmt(x - 4)} {fmt(y + 8)} M {fmt(x + 7)} {fmt(y)} L {fmt(x + 3)} {fmt(y + 8)} '
                     f'M {fmt(x + 14)} {fmt(y)} L {fmt(x + 10)} {fmt(y + 8)}" stroke="#fffaf0" stroke-width="3" stroke-linecap="round"/>'
                     for x, y in [(paws[0][0] + 8, paws[0][1] + 2), (paws[3][0] - 14, paws[3][1]), (paws[1][0] - 20, paws[1][1] + 2)])
     jaw = 0 if frame is None else [0, 2, 4, 2][frame]  # the jaw works with the lope
-    face = (f'<ellipse cx="4" cy="{64 + bob}" rx="7" ry="5" fill="{OUT}"/>' + angry_eye(36, 50 + bob, 7, -1) +
-            f'<path d="M 6 {80 + bob} Q 18 {86 + bob + jaw} 30 {80 + bob}" fill="#9c2016" stroke="{OUT}" stroke-width="2.5"/>' +
-            fangs(10, 80 + bob, 7, 2))
-    fur = P(f"M 130 {40 + bob} L 140 {30 + bob} L 146 {42 + bob} M 160 {46 + bob} L 172 {38 + bob} L 174 {52 + bob}", "none",
-            detail=True, stroke=BEAR[2], line=3)
-    rim = P(f"M 40 {104 + bob} C 80 {122 + bob} 150 {122 + bob} 186 {92 + bob}", "none", detail=True, stroke=WARN, line=5,
-            stroke_opacity=0.8)
-    return defs, [(G(*legs, body, hump, head, ear, snout, fur, rim), 4), face + claws]
+    face = (f'<ellipse cx="4" cy="64" rx="7" ry="5" fill="{OUT}"/>' + angry_eye(36, 50, 7, -1) +
+            f'<path d="M 6 80 Q 18 {86 + jaw} 30 80" fill="#9c2016" stroke="{OUT}" stroke-width="2.5"/>' + fangs(10, 80, 7, 2))
+    fur = P("M 130 40 L 140 30 L 146 42 M 160 46 L 172 38 L 174 52", "none", detail=True, stroke=BEAR[2], line=3)
+    rim = P("M 40 104 C 80 122 150 122 186 92", "none", detail=True, stroke=WARN, line=5, stroke_opacity=0.8)
+    if frame is None:
+        return defs, [(G(*legs, body, hump, head, ear, snout, fur, rim), 4), face + claws]
+    rock = f"translate(0 {bob}) {rotate_about(tilt, 110, 90)}"
+    # one silhouette round the legs and the rocking body, as in the still picture
+    return defs, [(G(*legs, G(body, hump, head, ear, snout, fur, rim, t=rock)), 4),
+                  f'<g transform="{rock}">{face}</g>' + claws]
 
 
 # The bat's wingbeat: the wings' angle at each shoulder (0 is spread up as in the
