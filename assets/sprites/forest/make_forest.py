@@ -421,9 +421,11 @@ def eagle(frame=0):
     rim = P("M 60 80 C 100 92 150 92 190 84", "none", detail=True, stroke=WARN, line=4, stroke_opacity=0.8)
     if frame:
         # the wingbeat: the far wing comes down from its raised stroke as the near
-        # one sweeps up from below, both turning about their shoulders
+        # one sweeps up from below, both turning about their shoulders; the far
+        # wing, seen more edge-on, is shorter (and stays inside the picture)
         up, down = EAGLE_BEAT[frame]
-        wing_up = G(wing_up, feathers, t=rotate_about(up, 120, 56))
+        span = 1 - up / 200
+        wing_up = G(wing_up, feathers, t=f"translate(120 56) rotate({up}) scale({fmt(span)} 1) translate(-120 -56)")
         feathers = None
         wing_down = G(wing_down, t=rotate_about(-down, 100, 74))
     return defs, [(G(wing_up, feathers, wing_down, body, rim, talons, head, beak), 4), face]
@@ -431,7 +433,7 @@ def eagle(frame=0):
 
 # The eagle's wingbeat: how far the raised wing and the lower wing turn towards
 # the body at each frame (0 is the still picture, wings wide).
-EAGLE_BEAT = [(0, 0), (18, 14), (34, 26), (18, 14)]
+EAGLE_BEAT = [(0, 0), (22, 18), (45, 36), (22, 18)]
 
 
 # The monkey's throw, four frames: the arm from its resting reach, back over the
