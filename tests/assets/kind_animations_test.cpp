@@ -87,7 +87,8 @@ TEST_F(KindAnimations, EveryNamedControllerLoadsAndItsFramesExist) {
 }
 
 // What moves in the forest and how many different pictures its cycle shows at
-// the least: the bat's and eagle's wingbeats, the bear's legs, the monkey's throw,
+// the least: the bat's and eagle's wingbeats, the bear's legs (the resting bear's
+// breath), the monkey's throw,
 // the banana's swing, the jewel's glint, the magnet's and super power's bob, the
 // nut's wobble.
 struct ForestCycle {
@@ -100,6 +101,7 @@ const ForestCycle forestCycles[] = {
     {"bat", "Animation/bat", 4},
     {"eagle", "Animation/eagle", 4},
     {"bear", "Animation/bear", 4},
+    {"bear_resting", "Animation/bear_resting", 4},
     {"monkey", "Animation/monkey", 4},
     {"banana", "Animation/banana", 4},
     {"nut", "Animation/nut", 4},

@@ -61,7 +61,7 @@ KINDS = {
                  "colliders": [{"shape": "box", "size": [1.5, 0.95], "offset": [0.1, -0.2], "trigger": True}]},
     "bear": {"kind": "any_bear", "animator": "Animation/bear", "components": [{"type": "bearMovement"}],
              "comment": "comes at the runner at 6 m/s once it reaches the activation zone"},
-    "bear_resting": {"kind": "any_bear", "components": [{"type": "bearMovement1"}],
+    "bear_resting": {"kind": "any_bear", "animator": "Animation/bear_resting", "components": [{"type": "bearMovement1"}],
                      "comment": "growls at the activation zone but stays where it is"},
     "bat": {"tag": "bat", "sprite": "forest/bat.svg", "sortingOrder": 3, "sound": "bat", "animator": "Animation/bat",
             "colliders": [{"shape": "box", "size": [0.9, 0.5], "offset": [0, 0.05], "trigger": True}],

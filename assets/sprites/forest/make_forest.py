@@ -329,15 +329,21 @@ def bear_paw(hip_x, hip_y, rest_x, ground_y, phase):
 BEAR_ROCK = [(0, 3), (-4, 0), (-1, -3), (-4, 0)]
 
 
-def bear(frame=None):
+# The resting bear's breath: it stands, its chest rising a little and its jaw
+# opening on the growl, per frame (rise, pitch, jaw).
+BEAR_BREATH = [(0, 0, 0), (-1, 1, 2), (-2, 1, 4), (-1, 0, 2)]
+
+
+def bear(frame=None, resting=False):
     """A charging brown bear, facing left (it comes at the runner), 2 x 1.4 m;
-    paws on the bottom edge. frame: 0 to 3 of the lope, None standing."""
+    paws on the bottom edge. frame: 0 to 3 of the lope (of the breath when
+    resting), None standing."""
     defs = [ramp("brFur", BEAR), ramp("brMuzzle", MUZZLE)]
-    t = None if frame is None else frame / 4
+    t = None if frame is None or resting else frame / 4
     # far front, far back, near front, near back: hip, paw at rest, phase offset
     rig = [((60, 90), (52, 128), 0.5, BEAR[2], 22), ((150, 90), (160, 128), 0.75, BEAR[2], 22),
            ((80, 96), (78, 130), 0.0, BEAR[1], 24), ((130, 96), (136, 130), 0.25, BEAR[1], 24)]
-    bob, tilt = (0, 0) if frame is None else BEAR_ROCK[frame]
+    bob, tilt = (0, 0) if frame is None else BEAR_BREATH[frame][:2] if resting else BEAR_ROCK[frame]
     legs, paws = [], []
     for (hx, hy), (rx, gy), off, colour, width in rig:
         x, y = bear_paw(hx, hy, rx, gy, None if t is None else (t + off) % 1.0)
@@ -353,7 +359,7 @@ def bear(frame=None):
     claws = "".join(f'<path d="M {fmt(x)} {fmt(y)} L {fmt(x - 4)} {fmt(y + 8)} M {fmt(x + 7)} {fmt(y)} L {fmt(x + 3)} {fmt(y + 8)} '
                     f'M {fmt(x + 14)} {fmt(y)} L {fmt(x + 10)} {fmt(y + 8)}" stroke="#fffaf0" stroke-width="3" stroke-linecap="round"/>'
                     for x, y in [(paws[0][0] + 8, paws[0][1] + 2), (paws[3][0] - 14, paws[3][1]), (paws[1][0] - 20, paws[1][1] + 2)])
-    jaw = 0 if frame is None else [0, 2, 4, 2][frame]  # the jaw works with the lope
+    jaw = 0 if frame is None else BEAR_BREATH[frame][2] if resting else [0, 2, 4, 2][frame]  # works with the lope
     face = (f'<ellipse cx="4" cy="64" rx="7" ry="5" fill="{OUT}"/>' + angry_eye(36, 50, 7, -1) +
             f'<path d="M 6 80 Q 18 {86 + jaw} 30 80" fill="#9c2016" stroke="{OUT}" stroke-width="2.5"/>' + fangs(10, 80, 7, 2))
     fur = P("M 130 40 L 140 30 L 146 42 M 160 46 L 172 38 L 174 52", "none", detail=True, stroke=BEAR[2], line=3)
@@ -513,6 +519,8 @@ for name, (w, h), make, outline, frames in [
 for k in range(4):
     defs, layers = bear(k)
     save(f"bear_run_{k}.svg", 200, 140, defs, layers, 4, comment=f"forest/bear: lope, frame {k}")
+    defs, layers = bear(k, resting=True)
+    save(f"bear_rest_{k}.svg", 200, 140, defs, layers, 4, comment=f"forest/bear: resting, breath frame {k}")
 for side in ("left", "right"):
     defs, layers = ground_edge(side)
     save(f"ground_edge_{side}.svg", 80, 240, defs, layers, 4)
