@@ -8,9 +8,13 @@ namespace app {
 
 AppLifecycle::AppLifecycle(platform::Engine& engine, platform::PrefsStore& store) : engine_(engine), store_(store) {
     engine_.addModule(*this);
+    engine_.provide<AppLifecycle>(this);
 }
 
-AppLifecycle::~AppLifecycle() { engine_.removeModule(*this); }
+AppLifecycle::~AppLifecycle() {
+    if (engine_.service<AppLifecycle>() == this) engine_.provide<AppLifecycle>(nullptr);
+    engine_.removeModule(*this);
+}
 
 void AppLifecycle::focusChanged(platform::Engine&, bool hasFocus) {
     if (!hasFocus) flushNow("focus lost");
@@ -21,6 +25,8 @@ void AppLifecycle::pauseChanged(platform::Engine&, bool paused) {
 }
 
 void AppLifecycle::quitting(platform::Engine&) { flushNow("quitting"); }
+
+void AppLifecycle::lowMemory() { flushNow("low memory"); }
 
 void AppLifecycle::flushNow(const char* why) {
     ++flushes_;

@@ -7,6 +7,10 @@
 //
 // The window's events reach it through the engine (notifyFocus, notifyPause),
 // so every other module hears them too: the run pauses on the same hooks.
+// A phone's low-memory warning has no engine hook (nothing else needs it): the
+// event pump finds the lifecycle as the engine's service and calls lowMemory(),
+// which writes the store too, since a phone short of memory ends apps in the
+// background first and may end this one next.
 
 #include "platform/core/engine_module.h"
 
@@ -28,6 +32,9 @@ public:
     void focusChanged(platform::Engine&, bool hasFocus) override;
     void pauseChanged(platform::Engine&, bool paused) override;
     void quitting(platform::Engine&) override;
+    // The system is short of memory: the store is written at once. The game
+    // stays in the foreground and goes on; nothing pauses.
+    void lowMemory();
 
     // Writes made because the player left (tests read it).
     int flushes() const { return flushes_; }

@@ -1,5 +1,6 @@
 #include "app/window_front_end.h"
 
+#include "app/app_lifecycle.h"
 #include "platform/core/engine.h"
 #include "platform/input/sdl_input.h"
 #include "platform/ui/input_field.h"
@@ -38,8 +39,15 @@ void WindowFrontEnd::pumpEvents(platform::Engine& engine, platform::ui::UiSystem
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT: engine.quit(); break;
+            // A phone's lifecycle: going to the background is the minimise's
+            // pause (the store is written on it), coming back its end.
             case SDL_APP_WILLENTERBACKGROUND: setPaused(engine, true); break;
             case SDL_APP_DIDENTERFOREGROUND: setPaused(engine, false); break;
+            case SDL_APP_LOWMEMORY:
+                if (AppLifecycle* lifecycle = engine.service<AppLifecycle>()) lifecycle->lowMemory();
+                break;
+            // The system ends the app: as the window's close (the store is written on quitting).
+            case SDL_APP_TERMINATING: engine.quit(); break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST: engine.notifyFocus(false); break;

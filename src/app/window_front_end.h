@@ -24,7 +24,9 @@ public:
 
     // Hands every pending event to the UI (typing into a focused field), the
     // input state, and the engine's lifecycle: focus lost or gained; minimised
-    // or sent to the background is the pause, restored or back is its end.
+    // or sent to the background is the pause, restored or back is its end; a
+    // phone's low-memory warning writes the store (through the engine's
+    // AppLifecycle service, when there is one); the system ending the app is a quit.
     void pumpEvents(platform::Engine& engine, platform::ui::UiSystem& ui, platform::input::SdlInput& input);
     // Keeps the loop to about 60 frames a second where the display does not.
     void pace();

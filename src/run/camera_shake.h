@@ -2,12 +2,21 @@
 // The camera's shake while the super power lasts.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/task.h"
 #include "platform/core/vec.h"
 
 namespace game {
+
+// The player's comfort setting for the shake, a stored key so that it stays
+// with the device from run to run (a phone has no command line, and a settings
+// screen can write it): absent or 0 shakes fully, 1 shakes at a quarter of the
+// distance, 2 or more not at all. Read when a shake starts.
+inline constexpr std::string_view reducedShakeKey = "reducedShake";
+// How far a shake moves the camera for a value of that key, 1 being the full way.
+float shakeScaleFor(int reducedShake);
 
 class CameraShake : public platform::Component {
 public:
@@ -17,7 +26,9 @@ public:
     // random numbers between -1 and 1, and counts the frame's scaled time
     // until `duration` has passed; then puts the camera back. The place is
     // absolute, not an offset from the remembered one. While the game is paused
-    // the camera keeps shaking but the elapsed time stands still.
+    // the camera keeps shaking but the elapsed time stands still. The magnitude
+    // is scaled by the stored comfort setting; at none the camera stays put while
+    // the shake's time runs.
     //
     // Two shakes may run side by side (a second super power while the first
     // lasts). They share the place the first one found, and the camera goes
@@ -29,6 +40,8 @@ public:
     platform::Task Shake(float duration, float magnitude);
 
     int shakesRunning() const { return shakesRunning_; }
+    // The magnitude of the latest shake after the comfort setting (0 before any).
+    float lastMagnitude() const { return lastMagnitude_; }
 
     void describe(nlohmann::json& out) const override;
     std::string typeName() const override { return "CameraShake"; }
@@ -45,6 +58,7 @@ private:
     };
 
     int shakesRunning_ = 0;
+    float lastMagnitude_ = 0.0f;
     platform::Vec3 restPosition_{};
 };
 

@@ -135,10 +135,13 @@ void buildPlayer(RunSceneBuild& build) {
     auto& area = magnet.addComponent<platform::physics::CircleCollider2D>();
     area.setRadius(magnetRadius);
     area.setTrigger(true);
-    auto& field = magnet.addComponent<SpriteRenderer>(build.art.sprite("effects/magnet_field.svg"));
+    // Its picture is a ring round the runner (widgets/run_widgets.h).
+    GameObject& ring = build.scene.createObject("magnetField", magnet);
+    ring.transform().setPosition({playerStart.x, playerStart.y});
+    auto& field = ring.addComponent<SpriteRenderer>(build.art.sprite("effects/magnet_field.svg"));
     field.setSortingOrder(effectBehindOrder);
     field.setColor(magnetTint);
-    magnet.addComponent<MagnetFieldLook>();
+    ring.addComponent<MagnetFieldLook>(player.ref());
     run.playerMagnet = magnet.ref();
     run.extraMagnetrigid = area;
 }

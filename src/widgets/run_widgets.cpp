@@ -26,11 +26,16 @@ void TextMirror::update() {
 }
 
 void MagnetFieldLook::update() {
-    const auto* area = gameObject().getComponent<platform::physics::CircleCollider2D>();
+    const platform::GameObject* areaObject = gameObject().parent();
+    const auto* area = areaObject ? areaObject->getComponent<platform::physics::CircleCollider2D>() : nullptr;
     auto* look = gameObject().getComponent<platform::render::SpriteRenderer>();
     if (area == nullptr || look == nullptr) return;
     const float across = 2.0f * area->radius();
     if (look->size() != platform::Vec2{across, across}) look->setSize({across, across});
+    if (const platform::GameObject* runner = runner_.get()) {
+        const platform::Vec3 at = runner->transform().position();
+        gameObject().transform().setPosition({at.x, at.y, 0.0f});
+    }
 }
 
 void MusicSwitch::toggle() {

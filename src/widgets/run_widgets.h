@@ -3,7 +3,7 @@
 // logic: the jump control that answers the finger's touch at once, a picture
 // that plays a loop of frames (the loading sign), a text that repeats another
 // (the diamonds on the continue offer), the magnet field drawn at the size of
-// its area, the music switch of a scene without a tile stream, and the
+// its area round the runner, the music switch of a scene without a tile stream, and the
 // results' banner brought back each time they show.
 
 #include <string>
@@ -58,12 +58,20 @@ private:
     platform::Ref<platform::ui::Text> source_;
 };
 
-// Draws the magnet field as wide as its circle collider reaches, so the
-// extra magnet's larger area looks larger.
+// The magnet field's picture, on a child of the magnet area: as wide as the
+// area's circle collider reaches (the extra magnet's larger area looks larger)
+// and drawn round the runner. The area itself reaches out ahead of the runner,
+// where the nuts come from; the ring shows that the runner is magnetic, so it
+// sits on the runner's own centre. It updates after the runner's controller,
+// which moves the area, so it is made after the player.
 class MagnetFieldLook final : public platform::Component {
 public:
+    explicit MagnetFieldLook(platform::Ref<platform::GameObject> runner) : runner_(runner) {}
     void update() override;
     std::string typeName() const override { return "MagnetFieldLook"; }
+
+private:
+    platform::Ref<platform::GameObject> runner_;
 };
 
 // The music of a run scene without a tile stream, on the object of its audio

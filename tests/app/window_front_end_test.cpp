@@ -1,11 +1,17 @@
 // The window's events reach the right places: typing goes to the focused field
 // and not to the game's keys, the back key always reaches the game, and the
-// window's focus and minimise reach the engine's lifecycle hooks once each.
+// window's focus and minimise reach the engine's lifecycle hooks once each. The
+// phone's events too: fingers steer the pointer as the mouse does (one finger
+// only), the Android back key is the back key, and the app's trips to the
+// background and the low-memory warning write the store.
 // SDL's dummy video driver makes a real event queue without a display.
 
 #include "app/window_front_end.h"
 
 #include "platform/assembly/engine_assembly.h"
+#include "app/app_lifecycle.h"
+#include "platform/store/prefs_store.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/engine_module.h"
 #include "platform/core/game_object.h"
@@ -48,9 +54,13 @@ protected:
           engine(assembly.engine()),
           input(assembly.input()),
           ui(assembly.ui()),
-          sdlInput(input.keys(), input.pointer(), [](platform::Vec2 point) { return point; }) {
+          sdlInput(input.keys(), input.pointer(), [](platform::Vec2 point) { return point; }),
+          store(platform::PrefsStore::inMemory()),
+          lifecycle(engine, *store) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        // Fingers come in fractions of their window: this one is 1280 x 720 points.
+        if (videoReady) sdlWindow = SDL_CreateWindow("runner", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
         engine.scenes().add("form", [this](platform::Scene& scene) {
             platform::GameObject& canvas = scene.createObject("Canvas");
             canvas.addComponent<platform::ui::Canvas>();
@@ -65,6 +75,7 @@ protected:
     }
     ~WindowFrontEndTest() override {
         engine.shutdown();
+        if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
         if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -91,6 +102,49 @@ protected:
         event.window.event = static_cast<Uint8>(what);
         push(event);
     }
+    void app(SDL_EventType what) {
+        SDL_Event event{};
+        event.type = what;
+        push(event);
+    }
+    // A finger of the first touch screen at a fraction of the window.
+    void finger(SDL_EventType type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 1) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = touch;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        event.tfinger.windowID = SDL_GetWindowID(sdlWindow);
+        push(event);
+    }
+    void mouse(SDL_EventType type, int x, int y, Uint32 which = 0) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.which = which;
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.which = which;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        push(event);
+    }
+    // What the pointer did in the frame just run, as text ("down 320,360").
+    std::vector<std::string> pointerEvents() {
+        std::vector<std::string> out;
+        for (const auto& e : input.pointer().events()) {
+            const char* kind = e.kind == platform::input::PointerEvent::Kind::down ? "down"
+                               : e.kind == platform::input::PointerEvent::Kind::up ? "up"
+                                                                                    : "move";
+            out.push_back(std::string(kind) + " " + std::to_string(static_cast<int>(e.position.x)) + "," +
+                          std::to_string(static_cast<int>(e.position.y)));
+        }
+        return out;
+    }
     // The events of one frame, then the frame.
     void frame() {
         front.pumpEvents(engine, ui, sdlInput);
@@ -104,8 +158,11 @@ protected:
     platform::input::InputModule& input;
     platform::ui::UiSystem& ui;
     platform::input::SdlInput sdlInput;
+    std::unique_ptr<platform::PrefsStore> store;
+    app::AppLifecycle lifecycle;
     app::WindowFrontEnd front;
     platform::ui::InputField* field = nullptr;
+    SDL_Window* sdlWindow = nullptr;
 };
 
 TEST_F(WindowFrontEndTest, TypingGoesToTheFocusedFieldAndNotToTheGame) {
@@ -157,6 +214,123 @@ TEST_F(WindowFrontEndTest, TheWindowsCloseEndsTheGame) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);
+    frame();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+// A finger's press, slide and lift make the same pointer events as the mouse's
+// at the same place of the window.
+TEST_F(WindowFrontEndTest, AFingerSteersThePointerLikeTheMouse) {
+    ASSERT_TRUE(videoReady) << SDL_GetError();
+    ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
+    mouse(SDL_MOUSEBUTTONDOWN, 320, 360);
+    frame();
+    const auto mouseDown = pointerEvents();
+    mouse(SDL_MOUSEMOTION, 640, 180);
+    mouse(SDL_MOUSEBUTTONUP, 640, 180);
+    frame();
+    const auto mouseRest = pointerEvents();
+    ASSERT_EQ(mouseDown, (std::vector<std::string>{"down 320,360"}));
+    ASSERT_EQ(mouseRest, (std::vector<std::string>{"move 640,180", "up 640,180"}));
+
+    finger(SDL_FINGERDOWN, 5, 0.25f, 0.5f);
+    frame();
+    EXPECT_EQ(pointerEvents(), mouseDown);
+    EXPECT_TRUE(input.pointer().wentDown());
+    EXPECT_TRUE(input.pointer().isDown());
+    finger(SDL_FINGERMOTION, 5, 0.5f, 0.25f);
+    finger(SDL_FINGERUP, 5, 0.5f, 0.25f);
+    frame();
+    EXPECT_EQ(pointerEvents(), mouseRest);
+    EXPECT_TRUE(input.pointer().wentUp());
+    EXPECT_FALSE(input.pointer().isDown());
+    EXPECT_EQ(input.pointer().pressCount(), 2u);
+}
+
+// A second finger on the glass, the mouse events SDL makes up from a touch and
+// the touches it makes up from the mouse never press again: one touch, one jump.
+TEST_F(WindowFrontEndTest, OnlyTheFirstFingerPresses) {
+    ASSERT_TRUE(videoReady) << SDL_GetError();
+    ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
+    finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    mouse(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_TOUCH_MOUSEID);  // SDL's copy of the same touch
+    finger(SDL_FINGERDOWN, 2, 0.8f, 0.8f);                    // a thumb resting on the screen
+    frame();
+    EXPECT_EQ(pointerEvents(), (std::vector<std::string>{"down 640,360"}));
+    finger(SDL_FINGERMOTION, 2, 0.9f, 0.9f);
+    finger(SDL_FINGERUP, 2, 0.9f, 0.9f);
+    finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f);  // the thumb taps while the first finger stays
+    finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f, 2);  // the same id on another touch device is another finger
+    frame();
+    EXPECT_TRUE(pointerEvents().empty());
+    EXPECT_TRUE(input.pointer().isDown());
+    finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+    mouse(SDL_MOUSEBUTTONUP, 640, 360, SDL_TOUCH_MOUSEID);
+    frame();
+    EXPECT_EQ(pointerEvents(), (std::vector<std::string>{"up 640,360"}));
+    EXPECT_EQ(input.pointer().pressCount(), 1u);
+
+    // A touch SDL made up from a mouse click: the click itself is the press.
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    finger(SDL_FINGERDOWN, 0, 100.0f / 1280.0f, 100.0f / 720.0f, SDL_MOUSE_TOUCHID);
+    frame();
+    EXPECT_EQ(pointerEvents(), (std::vector<std::string>{"down 100,100"}));
+    EXPECT_EQ(input.pointer().pressCount(), 2u);
+}
+
+// The phone's back key and the desktop's Escape are the one back key.
+TEST_F(WindowFrontEndTest, TheAndroidBackKeyIsTheBackKey) {
+    ASSERT_TRUE(videoReady) << SDL_GetError();
+    for (SDL_Keycode code : {SDLK_AC_BACK, SDLK_ESCAPE}) {
+        SCOPED_TRACE(SDL_GetKeyName(code));
+        key(SDL_KEYDOWN, code);
+        frame();
+        EXPECT_TRUE(input.keys().keyDown(Key::back));
+        key(SDL_KEYUP, code);
+        frame();
+        EXPECT_TRUE(input.keys().keyUp(Key::back));
+    }
+}
+
+// Each of the phone's lifecycle events, with what the engine's modules hear and
+// whether the store is written at once.
+struct PhoneEvent {
+    SDL_EventType event;
+    std::vector<std::string> heard;
+    bool paused;
+    bool writes;
+};
+
+class PhoneLifecycle : public WindowFrontEndTest, public ::testing::WithParamInterface<PhoneEvent> {};
+
+TEST_P(PhoneLifecycle, PausesAndWritesTheStoreAsTheWindowDoes) {
+    ASSERT_TRUE(videoReady) << SDL_GetError();
+    const PhoneEvent& c = GetParam();
+    if (c.event == SDL_APP_DIDENTERFOREGROUND) {  // back from the background
+        app(SDL_APP_WILLENTERBACKGROUND);
+        frame();
+        recorder.heard.clear();
+    }
+    store->setInt("Score", 12);
+    const int flushesBefore = lifecycle.flushes();
+    app(c.event);
+    front.pumpEvents(engine, ui, sdlInput);  // written before any frame runs
+    EXPECT_EQ(recorder.heard, c.heard);
+    EXPECT_EQ(front.paused(), c.paused);
+    EXPECT_EQ(lifecycle.flushes() - flushesBefore, c.writes ? 1 : 0);
+    EXPECT_EQ(store->hasPendingChanges(), !c.writes);
+    EXPECT_FALSE(engine.quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, PhoneLifecycle,
+    ::testing::Values(PhoneEvent{SDL_APP_WILLENTERBACKGROUND, {"pause"}, true, true},
+                      PhoneEvent{SDL_APP_DIDENTERFOREGROUND, {"resume"}, false, false},
+                      PhoneEvent{SDL_APP_LOWMEMORY, {}, false, true}));
+
+TEST_F(WindowFrontEndTest, TheSystemEndingTheAppQuitsIt) {
+    ASSERT_TRUE(videoReady) << SDL_GetError();
+    app(SDL_APP_TERMINATING);
     frame();
     EXPECT_TRUE(engine.quitRequested());
 }

@@ -1,6 +1,10 @@
 // The four power-ups: their countdowns on the run clock, what they change and
 // how they end.
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider2d.h"
@@ -133,6 +137,51 @@ TEST_F(PowerUps, TwoShakesSideBySideLeaveTheCameraWhereItStood) {
     playFor(15.0);
     EXPECT_EQ(camera.position(), (platform::Vec3{0.0f, 0.0f, -10.0f}));
 }
+
+// The comfort setting shrinks the shake or stills it; the shake's time runs the
+// same and the camera goes back to where it stood.
+struct ShakeComfort {
+    int reducedShake;
+    float reach;  // the farthest the camera may stray on either axis
+    bool moves;
+};
+
+class ShakeComforts : public PowerUps, public ::testing::WithParamInterface<ShakeComfort> {};
+
+TEST_P(ShakeComforts, TheStoredSettingScalesTheShake) {
+    const ShakeComfort& c = GetParam();
+    store.setInt(std::string(game::reducedShakeKey), c.reducedShake);
+    start();
+    platform::Transform& camera = object("Main Camera").transform();
+    camera.setPosition({0.3f, 0.1f, -10.0f});
+    touch("superPower");
+    frames(1);
+    float farthest = 0.0f;
+    bool moved = false;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        const platform::Vec3 at = camera.position();
+        moved = moved || at != platform::Vec3{0.3f, 0.1f, -10.0f};
+        if (c.moves) farthest = std::max({farthest, std::abs(at.x), std::abs(at.y)});
+        EXPECT_EQ(at.z, -10.0f);
+    }
+    EXPECT_EQ(moved, c.moves);
+    EXPECT_LE(farthest, c.reach);
+    // Thirty random draws go well past a quarter of the reach.
+    if (c.moves) {
+        EXPECT_GT(farthest, c.reach / 4.0f);
+    }
+    EXPECT_FLOAT_EQ(component<game::CameraShake>("Main Camera").lastMagnitude(), c.reach);
+    EXPECT_EQ(component<game::CameraShake>("Main Camera").shakesRunning(), 1);
+    playFor(23.0);
+    EXPECT_EQ(component<game::CameraShake>("Main Camera").shakesRunning(), 0);
+    EXPECT_EQ(camera.position(), (platform::Vec3{0.3f, 0.1f, -10.0f}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ShakeComforts,
+                         ::testing::Values(ShakeComfort{0, 0.05f, true}, ShakeComfort{1, 0.0125f, true},
+                                           ShakeComfort{2, 0.0f, false}, ShakeComfort{7, 0.0f, false},
+                                           ShakeComfort{-1, 0.05f, true}));
 
 TEST_F(PowerUps, TheRhinoRideLastsFifteenSecondsAndMakesThePlayerInvulnerable) {
     store.setInt("rhinoCounter", 2);

@@ -31,6 +31,29 @@ TEST(RunMagnet, PickedUpAtTwelvePointSevenEndsAtTwentySeven) {
     EXPECT_FALSE(over.shown("playerMagnet"));
 }
 
+// The magnet's ring is drawn round the runner while its area reaches out ahead,
+// where the nuts come from, at every moment of the power-up, on the ground and in
+// the air.
+TEST(RunMagnet, TheRingSitsOnTheRunnerAndTheAreaAhead) {
+    RunnerSession game;
+    game.labRun("magnet@1");
+    game.playUntilClock(1.2f);
+    for (int step = 0; step < 4; ++step) {
+        if (step == 2) game.command("tap");
+        const Dump now = game.dump();
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(now.shown("magnetField"));
+        const auto& runner = now.object("player")["position"];
+        const auto& ring = now.object("magnetField")["position"];
+        const auto& area = now.object("playerMagnet")["position"];
+        EXPECT_EQ(now.object("magnetField").value("sprite", ""), "effects/magnet_field.svg");
+        EXPECT_NEAR(ring[0].get<float>(), runner[0].get<float>(), 0.01f);
+        EXPECT_NEAR(ring[1].get<float>(), runner[1].get<float>(), 0.01f);
+        EXPECT_NEAR(area[0].get<float>() - runner[0].get<float>(), 2.5f, 0.01f);
+        game.seconds(0.15);
+    }
+}
+
 // A bear is lethal only at sorting order 3.
 struct BearCase {
     int sortingOrder;

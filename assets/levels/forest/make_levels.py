@@ -48,31 +48,32 @@ KINDS = {
             "rigidbody": {"type": "kinematic", "gravityScale": 0},
             "colliders": [{"shape": "circle", "radius": 0.28, "trigger": True}],
             "components": [{"type": "nuts"}]},
-    "jewel": {"tag": "jewel", "sprite": "pickups/jewel.svg", "sortingOrder": 4,
+    "jewel": {"tag": "jewel", "sprite": "pickups/jewel.svg", "sortingOrder": 4, "animator": "Animation/jewel",
               "colliders": [{"shape": "circle", "radius": 0.28, "trigger": True}],
               "components": [{"type": "jewel"}]},
-    "magnet": {"tag": "magnet", "sprite": "pickups/magnet.svg", "sortingOrder": 4,
+    "magnet": {"tag": "magnet", "sprite": "pickups/magnet.svg", "sortingOrder": 4, "animator": "Animation/magnet",
                "colliders": [{"shape": "circle", "radius": 0.35, "trigger": True}],
                "components": [{"type": "magnetScript"}]},
     "super_power": {"tag": "superPower", "sprite": "pickups/super_power.svg", "sortingOrder": 4,
+                    "animator": "Animation/super_power",
                     "colliders": [{"shape": "circle", "radius": 0.4, "trigger": True}]},
     "any_bear": {"tag": "bear", "sprite": "forest/bear.svg", "sortingOrder": 3, "sound": "bear",
                  "colliders": [{"shape": "box", "size": [1.5, 0.95], "offset": [0.1, -0.2], "trigger": True}]},
-    "bear": {"kind": "any_bear", "components": [{"type": "bearMovement"}],
+    "bear": {"kind": "any_bear", "animator": "Animation/bear", "components": [{"type": "bearMovement"}],
              "comment": "comes at the runner at 6 m/s once it reaches the activation zone"},
-    "bear_resting": {"kind": "any_bear", "components": [{"type": "bearMovement1"}],
+    "bear_resting": {"kind": "any_bear", "animator": "Animation/bear_resting", "components": [{"type": "bearMovement1"}],
                      "comment": "growls at the activation zone but stays where it is"},
-    "bat": {"tag": "bat", "sprite": "forest/bat.svg", "sortingOrder": 3, "sound": "bat",
+    "bat": {"tag": "bat", "sprite": "forest/bat.svg", "sortingOrder": 3, "sound": "bat", "animator": "Animation/bat",
             "colliders": [{"shape": "box", "size": [0.9, 0.5], "offset": [0, 0.05], "trigger": True}],
             "components": [{"type": "batMovement"}]},
-    "eagle": {"tag": "eagle", "sprite": "forest/eagle.svg", "sortingOrder": 3, "sound": "eagle",
+    "eagle": {"tag": "eagle", "sprite": "forest/eagle.svg", "sortingOrder": 3, "sound": "eagle", "animator": "Animation/eagle",
               "colliders": [{"shape": "box", "size": [1.7, 0.55], "offset": [-0.1, 0.05], "trigger": True}],
               "components": [{"type": "eagleMOvement", "settings": {"theSpeed": 5}}]},
-    "monkey": {"sprite": "forest/monkey.svg", "sortingOrder": 1, "sound": "monkey",
+    "monkey": {"sprite": "forest/monkey.svg", "sortingOrder": 1, "sound": "monkey", "animator": "Animation/monkey",
                "colliders": [{"shape": "box", "size": [0.6, 0.6], "trigger": True}],
                "components": [{"type": "monkeyMovement"}],
                "comment": "chatters at the activation zone; harmless itself, its banana is not"},
-    "banana": {"tag": "banana", "sprite": "forest/banana.svg", "sortingOrder": 3,
+    "banana": {"tag": "banana", "sprite": "forest/banana.svg", "sortingOrder": 3, "animator": "Animation/banana",
                "rigidbody": {"type": "dynamic", "mass": 1, "gravityScale": 1, "freezeX": True, "freezeY": True,
                              "freezeRotation": True},
                "colliders": [{"shape": "circle", "radius": 0.22, "trigger": True}],
@@ -120,15 +121,20 @@ class Pattern:
         w = x1 - x0
         n = max(1, round(w / SOIL_W))
         piece = w / n
+        # The pictures of a stepped-down stretch stay at the level's height: the
+        # step is only for the runner's feet, and drawn it would show as a ledge of
+        # 2 to 4 px where the stretch meets the ground it runs in under. The grass
+        # blades hide the feet's 2 cm.
+        up = step_down
         parts = []
         for k in range(n):
             cx = -w / 2 + piece * (k + 0.5)
-            parts.append({"kind": "soil", "name": f"soil {k}", "position": [r(cx), 0], "size": [r(piece + 0.02), SOIL_H]})
-            parts.append({"kind": "grass", "name": f"grass {k}", "position": [r(cx), 0.9], "size": [r(piece + 0.02), 0.8]})
+            parts.append({"kind": "soil", "name": f"soil {k}", "position": [r(cx), r(up) if up else 0], "size": [r(piece + 0.02), SOIL_H]})
+            parts.append({"kind": "grass", "name": f"grass {k}", "position": [r(cx), r(0.9 + up)], "size": [r(piece + 0.02), 0.8]})
         if left_edge:
-            parts.append({"kind": "edge_left", "position": [r(-w / 2 + 0.26), 0.1], "size": [0.8, 2.4]})
+            parts.append({"kind": "edge_left", "position": [r(-w / 2 + 0.26), r(0.1 + up)], "size": [0.8, 2.4]})
         if right_edge:
-            parts.append({"kind": "edge_right", "position": [r(w / 2 - 0.26), 0.1], "size": [0.8, 2.4]})
+            parts.append({"kind": "edge_right", "position": [r(w / 2 - 0.26), r(0.1 + up)], "size": [0.8, 2.4]})
         self.ground_count += 1
         self.children.append({
             "kind": "ground", "name": f"Ground {self.ground_count}", "position": [r(x0 + w / 2), r(T - SOIL_H / 2 - step_down)],

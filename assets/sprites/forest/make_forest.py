@@ -34,6 +34,7 @@ MONKEY = ("#d09a62", "#94602e", "#5a3414")
 MUZZLE = ("#fffaf0", "#fbe2b8", "#e2b67c")
 BANANA = ("#fff6a8", "#ffd23a", "#c9960e")
 WARN = "#d8432f"   # the red rim every hazard carries
+O = 8              # how far the backgrounds' edge-to-edge shapes run past their edges
 
 
 def save(path, w, h, defs, layers, outline=4, comment=None):
@@ -87,9 +88,19 @@ def grass_edge():
     is 30 px from the top; blades rise above it and the turf hangs 50 px below."""
     defs = [vramp("geTurf", GRASS)]
     top = 30
-    turf = f"M -10 {top + 4}" + wobble(-10, 410, top + 2, 6, 10) + f" L 410 {top + 36}" + \
-        "".join(f" Q {fmt(410 - 21 * k - 10)} {fmt(top + 50 + (8 if k % 2 else 0))} {fmt(410 - 21 * (k + 1))} {top + 36}"
-                for k in range(20)) + " Z"
+    # The top line's bumps and the scallops under the turf repeat every 400 px
+    # (two bumps of 40 px, two scallops of 20 px) and run on 10 px past each end
+    # as they would in the next tile, so side by side the tiles join without a
+    # step or a broken scallop. Traced point by point, since a cut bump is no
+    # whole curve.
+    def bump(x, width, base, amps, sign):
+        k = math.floor(x / width)
+        t = x / width - k
+        return base + sign * 2 * t * (1 - t) * amps[k % 2]
+
+    top_line = [(x, bump(x, 40, top + 2, (6, 3.6), -1)) for x in range(-10, 411, 2)]
+    under = [(x, bump(x, 20, top + 36, (14, 22), 1)) for x in range(410, -11, -2)]
+    turf = "M " + " L ".join(f"{x} {fmt(round(y, 2))}" for x, y in top_line + under) + " Z"
     blades = ""
     for k in range(26):
         x = 8 + k * 15.4
@@ -216,7 +227,11 @@ def background_far():
             linear("bfHill", [(0, "#8ec9c0"), (1, "#5f9e96")], 0, 0, 0, 1),
             linear("bfHill2", [(0, "#76b48a"), (1, "#4a8a62")], 0, 0, 0, 1),
             radial("bfSun", [(0, "#fffbe0"), (0.6, "#fff2a6"), (1, "#ffe070", 0)], cx=0.5, cy=0.5, r=0.5)]
-    sky = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#bfSky)"/>'
+    # Whatever reaches an edge runs on past it (O px each side, continuing as it
+    # would in the next copy): the picture is rasterised a fraction of a pixel
+    # wider than its 2400 px at most scales, and that last column, half covered,
+    # showed the sky behind as a light seam where the layer wraps round.
+    sky = f'<rect x="{-O}" y="0" width="{W + 2 * O}" height="{H}" fill="url(#bfSky)"/>'
     sun = '<circle cx="520" cy="220" r="130" fill="url(#bfSun)"/><circle cx="520" cy="220" r="60" fill="#fff8d0"/>'
     clouds = ""
     for cx, cy, s in [(300, 160, 1.0), (1000, 110, 1.3), (1600, 200, 0.9), (2100, 130, 1.1)]:
@@ -227,18 +242,18 @@ def background_far():
     def hills(base, amp, n, phase, fill):
         # n whole waves over the width: the left and right edges meet
         pts = []
-        for k in range(0, 121):
+        for k in range(-1, 122):
             x = W * k / 120
             y = base - amp * (0.6 * math.sin(2 * math.pi * n * k / 120 + phase) + 0.4 * math.sin(2 * math.pi * (n * 2 + 1) * k / 120 + phase * 2))
             pts.append(f"{fmt(x)} {fmt(y)}")
-        return f'<path d="M 0 {H} L ' + " L ".join(pts) + f' L {W} {H} Z" fill="{fill}"/>'
+        return f'<path d="M {-W / 120} {H} L ' + " L ".join(pts) + f' L {W + W / 120} {H} Z" fill="{fill}"/>'
 
     far_trees = ""
     for k in range(40):
         x = k * 60 + 30
         h = 70 + (k * 53 % 40)
         far_trees += f'<path d="M {x - 26} 820 L {x} {820 - h} L {x + 26} 820 Z" fill="#4f8f6a" opacity="0.85"/>'
-    mist = f'<rect x="0" y="800" width="{W}" height="200" fill="#dff5e8" opacity="0.45"/>'
+    mist = f'<rect x="{-O}" y="800" width="{W + 2 * O}" height="200" fill="#dff5e8" opacity="0.45"/>'
     return defs, [sky + sun + clouds + hills(700, 90, 3, 0.4, "url(#bfHill)") + hills(800, 60, 5, 1.3, "url(#bfHill2)") + far_trees + mist]
 
 
@@ -271,7 +286,11 @@ def background_near():
             parts.append(f'<path d="M {fmt(vx)} {top + 40} C {fmt(vx + 20)} {top + 120} {fmt(vx - 20)} {top + 180} {fmt(vx + 6)} {top + 250}" '
                          f'fill="none" stroke="#5a9a3a" stroke-width="6" stroke-linecap="round"/>'
                          f'<ellipse cx="{fmt(vx + 6)}" cy="{top + 254}" rx="10" ry="6" fill="#8fd65a"/>')
-    floor = f'<path d="M 0 1000 L 0 880' + wobble(0, W, 870, 30, 24) + f' L {W} 1000 Z" fill="url(#bnFloor)" stroke="{line}" stroke-width="4"/>'
+    # The floor's line meets itself where the layer wraps (870 at both edges) and
+    # runs on past the edges, so neither its outline nor a half-covered last
+    # column of pixels draws a seam.
+    floor = (f'<path d="M {-O} 1000 L {-O} 870 L 0 870' + wobble(0, W, 870, 30, 24) + f' L {W + O} 870 L {W + O} 1000 Z" '
+             f'fill="url(#bnFloor)" stroke="{line}" stroke-width="4"/>')
     return defs, ["".join(parts) + floor]
 
 
@@ -294,33 +313,88 @@ def fangs(x, y, w, n=2):
     return out
 
 
-def bear():
+# The bear's lope: each leg swings about its hip, its paw lifted on the way
+# forward. The two legs of a pair are half a stride apart, the back pair a quarter
+# stride behind the front one. None: the standing picture.
+def bear_paw(hip_x, hip_y, rest_x, ground_y, phase):
+    if phase is None:
+        return rest_x, ground_y
+    swing = math.sin(2 * math.pi * phase)
+    return rest_x - swing * 13, ground_y - max(0.0, swing) * 14
+
+
+# The body's rise and pitch with the lope (degrees, the front up for positive):
+# it rocks onto its front paws and back, which shows over the grass that hides
+# most of the legs.
+BEAR_ROCK = [(0, 3), (-4, 0), (-1, -3), (-4, 0)]
+
+
+# The resting bear's breath: it stands, its chest rising a little and its jaw
+# opening on the growl, per frame (rise, pitch, jaw).
+BEAR_BREATH = [(0, 0, 0), (-1, 1, 2), (-2, 1, 4), (-1, 0, 2)]
+
+
+def bear(frame=None, resting=False):
     """A charging brown bear, facing left (it comes at the runner), 2 x 1.4 m;
-    paws on the bottom edge."""
+    paws on the bottom edge. frame: 0 to 3 of the lope (of the breath when
+    resting), None standing."""
     defs = [ramp("brFur", BEAR), ramp("brMuzzle", MUZZLE)]
-    legs = [Stroke("M 60 90 L 52 128", BEAR[2], 22), Stroke("M 150 90 L 160 128", BEAR[2], 22),
-            Stroke("M 80 96 L 78 130", BEAR[1], 24), Stroke("M 130 96 L 136 130", BEAR[1], 24)]
+    t = None if frame is None or resting else frame / 4
+    # far front, far back, near front, near back: hip, paw at rest, phase offset
+    rig = [((60, 90), (52, 128), 0.5, BEAR[2], 22), ((150, 90), (160, 128), 0.75, BEAR[2], 22),
+           ((80, 96), (78, 130), 0.0, BEAR[1], 24), ((130, 96), (136, 130), 0.25, BEAR[1], 24)]
+    bob, tilt = (0, 0) if frame is None else BEAR_BREATH[frame][:2] if resting else BEAR_ROCK[frame]
+    legs, paws = [], []
+    for (hx, hy), (rx, gy), off, colour, width in rig:
+        x, y = bear_paw(hx, hy, rx, gy, None if t is None else (t + off) % 1.0)
+        hip_y = hy + bob
+        legs.append(Stroke(f"M {hx} {fmt(hip_y)} L {fmt(x)} {fmt(y)}", colour, width))
+        paws.append((x, y))
     body = E(110, 72, 76, 46, "url(#brFur)")
     hump = E(86, 44, 40, 26, "url(#brFur)")
     head = E(42, 60, 34, 30, "url(#brFur)")
     ear = C(52, 30, 11, "url(#brFur)")
     snout = E(16, 70, 20, 14, "url(#brMuzzle)")
-    claws = "".join(f'<path d="M {x} 130 L {x - 4} 138 M {x + 7} 130 L {x + 3} 138 M {x + 14} 130 L {x + 10} 138" '
-                    f'stroke="#fffaf0" stroke-width="3" stroke-linecap="round"/>' for x in (60, 122, 140))
+    # claws on the far front, near back and far back paws
+    claws = "".join(f'<path d="M {fmt(x)} {fmt(y)} L {fmt(x - 4)} {fmt(y + 8)} M {fmt(x + 7)} {fmt(y)} L {fmt(x + 3)} {fmt(y + 8)} '
+                    f'M {fmt(x + 14)} {fmt(y)} L {fmt(x + 10)} {fmt(y + 8)}" stroke="#fffaf0" stroke-width="3" stroke-linecap="round"/>'
+                    for x, y in [(paws[0][0] + 8, paws[0][1] + 2), (paws[3][0] - 14, paws[3][1]), (paws[1][0] - 20, paws[1][1] + 2)])
+    jaw = 0 if frame is None else BEAR_BREATH[frame][2] if resting else [0, 2, 4, 2][frame]  # works with the lope
     face = (f'<ellipse cx="4" cy="64" rx="7" ry="5" fill="{OUT}"/>' + angry_eye(36, 50, 7, -1) +
-            f'<path d="M 6 80 Q 18 86 30 80" fill="#9c2016" stroke="{OUT}" stroke-width="2.5"/>' + fangs(10, 80, 7, 2))
+            f'<path d="M 6 80 Q 18 {86 + jaw} 30 80" fill="#9c2016" stroke="{OUT}" stroke-width="2.5"/>' + fangs(10, 80, 7, 2))
     fur = P("M 130 40 L 140 30 L 146 42 M 160 46 L 172 38 L 174 52", "none", detail=True, stroke=BEAR[2], line=3)
     rim = P("M 40 104 C 80 122 150 122 186 92", "none", detail=True, stroke=WARN, line=5, stroke_opacity=0.8)
-    return defs, [(G(*legs, body, hump, head, ear, snout, fur, rim), 4), face + claws]
+    if frame is None:
+        return defs, [(G(*legs, body, hump, head, ear, snout, fur, rim), 4), face + claws]
+    rock = f"translate(0 {bob}) {rotate_about(tilt, 110, 90)}"
+    # one silhouette round the legs and the rocking body, as in the still picture
+    return defs, [(G(*legs, G(body, hump, head, ear, snout, fur, rim, t=rock)), 4),
+                  f'<g transform="{rock}">{face}</g>' + claws]
+
+
+# The bat's wingbeat: the wings' angle at each shoulder (0 is spread up as in the
+# still picture) and how much of their span shows, and the body's rise, per frame.
+BAT_BEAT = [(0, 1.0, 0), (-28, 0.9, -2), (-52, 0.8, -4), (-24, 0.92, -1)]
 
 
 def bat(frame=0):
-    """A bat swooping left, wings spread, 1.3 x 0.9 m; red eyes and fangs."""
+    """A bat swooping left, wings spread, 1.3 x 0.9 m; red eyes and fangs.
+    frame: 0 to 3 of its wingbeat, 0 the still picture."""
     defs = [ramp("btFur", BAT), linear("btWing", [(0, "#7a6a9a"), (1, "#3e3258")], 0, 0, 0, 1)]
+    angle, span, rise = BAT_BEAT[frame]
     wing = ("M 64 40 C 50 10 24 6 4 14 C 14 24 12 34 20 40 C 26 36 34 40 38 48 C 44 44 54 46 64 52 Z")
     wing_r = ("M 66 40 C 80 10 106 6 126 14 C 116 24 118 34 110 40 C 104 36 96 40 92 48 C 86 44 76 46 66 52 Z")
-    wings = [P(wing, "url(#btWing)"), P(wing_r, "url(#btWing)")]
-    bones = P("M 60 40 L 10 16 M 58 44 L 22 40 M 70 40 L 120 16 M 72 44 L 108 40", "none", detail=True, stroke="#2a2140", line=2)
+
+    def at_shoulder(x, sign, *parts):
+        if frame == 0:
+            return G(*parts)
+        # turn about the shoulder, then shorten the span towards it (the wing seen edge-on)
+        return G(*parts, t=f"translate({x} {40 + rise}) rotate({fmt(sign * angle)}) scale({fmt(span)} 1) translate({-x} -40)")
+
+    left = at_shoulder(64, 1, P(wing, "url(#btWing)"),
+                       P("M 60 40 L 10 16 M 58 44 L 22 40", "none", detail=True, stroke="#2a2140", line=2))
+    right = at_shoulder(66, -1, P(wing_r, "url(#btWing)"),
+                        P("M 70 40 L 120 16 M 72 44 L 108 40", "none", detail=True, stroke="#2a2140", line=2))
     body = E(65, 52, 17, 22, "url(#btFur)")
     ears = P("M 54 36 L 50 18 L 62 30 Z M 76 36 L 80 18 L 68 30 Z", "url(#btFur)")
     face = (f'<circle cx="58" cy="46" r="4.5" fill="#ff4a2a" stroke="{OUT}" stroke-width="2"/>'
@@ -328,12 +402,16 @@ def bat(frame=0):
             f'<path d="M 52 38 L 62 42 M 78 38 L 68 42" stroke="{OUT}" stroke-width="3" stroke-linecap="round"/>'
             f'<path d="M 58 58 Q 65 62 72 58" fill="none" stroke="{OUT}" stroke-width="2.5"/>' + fangs(59, 58, 5, 2))
     feet = P("M 60 72 L 58 80 M 70 72 L 72 80", "none", stroke=BAT[2], line=4)
-    return defs, [(G(*wings, bones, feet, ears, body), 4), face]
+    figure = G(left, right, feet, ears, body)
+    if frame == 0:
+        return defs, [(figure, 4), face]
+    lift = f"translate(0 {rise})"
+    return defs, [(G(left, right), 4), (G(feet, ears, body, t=lift), 4), f'<g transform="{lift}">{face}</g>']
 
 
-def eagle():
+def eagle(frame=0):
     """An eagle diving at the runner from the right, 2.2 x 1.3 m: white head,
-    hooked yellow beak, talons forward."""
+    hooked yellow beak, talons forward. frame: 0 to 3 of its wingbeat."""
     defs = [ramp("egBody", EAGLE), linear("egWing", [(0, "#8a5a30"), (1, "#4a2c12")], 0, 0, 0, 1), ramp("egHead", MUZZLE)]
     wing_up = P("M 120 54 C 130 20 170 4 214 6 C 200 16 206 24 190 30 C 196 36 190 42 176 44 C 180 50 168 56 150 62 Z",
                 "url(#egWing)")
@@ -347,29 +425,59 @@ def eagle():
     talons = P("M 80 88 L 70 106 M 90 90 L 84 108 M 70 106 L 64 104 M 84 108 L 78 106", "none", stroke="#ffc83a", line=5)
     face = angry_eye(34, 58, 6, -1)
     rim = P("M 60 80 C 100 92 150 92 190 84", "none", detail=True, stroke=WARN, line=4, stroke_opacity=0.8)
+    if frame:
+        # the wingbeat: the far wing comes down from its raised stroke as the near
+        # one sweeps up from below, both turning about their shoulders; the far
+        # wing, seen more edge-on, is shorter (and stays inside the picture)
+        up, down = EAGLE_BEAT[frame]
+        span = 1 - up / 200
+        wing_up = G(wing_up, feathers, t=f"translate(120 56) rotate({up}) scale({fmt(span)} 1) translate(-120 -56)")
+        feathers = None
+        wing_down = G(wing_down, t=rotate_about(-down, 100, 74))
     return defs, [(G(wing_up, feathers, wing_down, body, rim, talons, head, beak), 4), face]
 
 
-def monkey():
+# The eagle's wingbeat: how far the raised wing and the lower wing turn towards
+# the body at each frame (0 is the still picture, wings wide).
+EAGLE_BEAT = [(0, 0), (22, 18), (45, 36), (22, 18)]
+
+
+# The monkey's throw, four frames: the arm from its resting reach, back over the
+# head, flung forward and down towards the runner; the tail sways against it and
+# the mouth opens for the chatter. (hand, elbow bend) per frame.
+MONKEY_THROW = [((26, 36), (30, 64, 24, 50)), ((52, 10), (38, 60, 40, 30)), ((78, 18), (52, 58, 68, 34)),
+                ((12, 70), (32, 70, 18, 74))]
+
+
+def monkey(frame=0):
     """A cheeky monkey sitting on a branch, 1.3 x 1.3 m, holding on with its
-    tail; it throws the bananas."""
+    tail; it throws the bananas. frame: 0 to 3 of its throw."""
     defs = [ramp("mkFur", MONKEY), ramp("mkFace", MUZZLE)]
-    tail = Stroke("M 90 100 C 120 110 126 80 110 70 C 100 64 96 74 104 78", MONKEY[1], 9)
+    sway = [0, 4, 6, 2][frame]
+    tail = Stroke(f"M 90 100 C 120 110 {126 - sway} {80 - sway} {110 - sway} 70 C {100 - sway} 64 {96 - sway} 74 {104 - sway} 78",
+                  MONKEY[1], 9)
     branch = Stroke("M 0 112 L 130 112", BARK[1], 12)
     body = E(62, 84, 26, 28, "url(#mkFur)")
-    arm = Stroke("M 44 76 C 30 64 24 50 26 36", MONKEY[1], 10)
+    (hx, hy), (c1x, c1y, c2x, c2y) = MONKEY_THROW[frame]
+    arm = Stroke(f"M 44 76 C {c1x} {c1y} {c2x} {c2y} {hx} {hy}", MONKEY[1], 10)
     head = C(62, 46, 26, "url(#mkFur)")
     ears = [C(36, 44, 10, "url(#mkFace)"), C(88, 44, 10, "url(#mkFace)")]
     face = E(62, 52, 18, 15, "url(#mkFace)")
     legs = [Stroke("M 50 104 L 44 114", MONKEY[1], 10), Stroke("M 74 104 L 80 114", MONKEY[1], 10)]
     eyes = (f'<circle cx="55" cy="46" r="4" fill="{OUT}"/><circle cx="69" cy="46" r="4" fill="{OUT}"/>'
             f'<circle cx="54" cy="45" r="1.3" fill="#ffffff"/><circle cx="68" cy="45" r="1.3" fill="#ffffff"/>'
-            f'<path d="M 52 58 Q 62 64 72 58" fill="none" stroke="{OUT}" stroke-width="2.5" stroke-linecap="round"/>'
             f'<path d="M 48 38 L 58 41 M 76 38 L 66 41" stroke="{OUT}" stroke-width="2.5" stroke-linecap="round"/>')
-    return defs, [(G(branch, tail, *legs, body, arm, *ears, head, face), 4), eyes]
+    if frame in (0, 3):
+        mouth = f'<path d="M 52 58 Q 62 64 72 58" fill="none" stroke="{OUT}" stroke-width="2.5" stroke-linecap="round"/>'
+    else:  # chattering: the mouth open wide, teeth showing
+        gape = 7 if frame == 2 else 5
+        mouth = (f'<path d="M 53 57 Q 62 {57 + gape * 2} 71 57 Z" fill="#9c2016" stroke="{OUT}" stroke-width="2.5" '
+                 f'stroke-linejoin="round"/><path d="M 56 58 L 68 58" stroke="#ffffff" stroke-width="2.5" stroke-linecap="round"/>')
+    hand = C(hx, hy, 6, "url(#mkFur)") if frame else None
+    return defs, [(G(branch, tail, *legs, body, arm, hand, *ears, head, face), 4), eyes + mouth]
 
 
-def banana():
+def banana(frame=0):
     """A thrown banana, 0.64 m: a bent crescent with brown tips and spots, spinning
     as it falls (unlike the round nut or faceted jewel)."""
     defs = [linear("bnPeel", [(0, BANANA[0]), (0.5, BANANA[1]), (1, BANANA[2])], 0, 0, 1, 1)]
@@ -379,7 +487,14 @@ def banana():
     spots = "".join(E(x, y, 2.8, 2, "#7a4a1a", detail=True, line=0).colour() for x, y in [(20, 34), (30, 44), (42, 48)])
     shine = P("M 13 24 C 14 34 18 40 24 44", "none", detail=True, stroke="#ffffff", line=3, stroke_opacity=0.7)
     swish = '<path d="M 60 10 Q 48 8 40 16 M 62 20 Q 54 18 48 24" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.7"/>'
-    return defs, [(G(peel, ridge, tips, shine), 3), spots, swish]
+    if frame == 0:
+        return defs, [(G(peel, ridge, tips, shine), 3), spots, swish]
+    # its swing on the stalk (and its tumble once thrown): turned about its middle
+    turn = rotate_about(BANANA_SWING[frame], 33, 33)
+    return defs, [(G(peel, ridge, tips, shine, t=turn), 3), f'<g transform="{turn}">{spots}</g>', swish]
+
+
+BANANA_SWING = [0, 14, 0, -14]
 
 
 # ============================================================ write
@@ -393,6 +508,19 @@ for name, (w, h), make, outline in [
         ("monkey.svg", (130, 130), monkey, 4), ("banana.svg", (64, 64), banana, 3)]:
     defs, layers = make()
     save(name, w, h, defs, layers, outline)
+# The hazards' cycles for their animation controllers (assets/animation/): the
+# still picture above is each one's frame 0, except the bear's, which stands.
+for name, (w, h), make, outline, frames in [
+        ("bat", (130, 90), bat, 4, range(1, 4)), ("eagle", (220, 130), eagle, 4, range(1, 4)),
+        ("monkey", (130, 130), monkey, 4, range(1, 4)), ("banana", (64, 64), banana, 3, range(1, 4))]:
+    for k in frames:
+        defs, layers = make(k)
+        save(f"{name}_{k}.svg", w, h, defs, layers, outline, comment=f"forest/{name}: frame {k}")
+for k in range(4):
+    defs, layers = bear(k)
+    save(f"bear_run_{k}.svg", 200, 140, defs, layers, 4, comment=f"forest/bear: lope, frame {k}")
+    defs, layers = bear(k, resting=True)
+    save(f"bear_rest_{k}.svg", 200, 140, defs, layers, 4, comment=f"forest/bear: resting, breath frame {k}")
 for side in ("left", "right"):
     defs, layers = ground_edge(side)
     save(f"ground_edge_{side}.svg", 80, 240, defs, layers, 4)

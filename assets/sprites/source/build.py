@@ -67,6 +67,18 @@ save("pickups/magnet.svg", 80, 80, items.magnet_defs("mg"),
      [(items.magnet("mg", 36, 38, 1.05), 3.5), items.pole_arcs(46, 58, (14, 22), 0, 80)], comment="magnet pick-up")
 save("pickups/super_power.svg", 96, 96, items.super_defs("sp"),
      [items.glow("sp", 48, 50, 48).colour(), (items.super_star("sp", 48, 54, 1.05), 3.5)], comment="super power pick-up")
+# their idles ("Animation/jewel", "/magnet", "/super_power"), the still pictures above as frame 0:
+# the jewel's glint, the magnet's bob with its pull arcs pulsing, the super power's bob and flickering flame
+for i in range(1, 4):
+    save(f"pickups/jewel_{i}.svg", 64, 64, [], [(items.diamond("jw", 32, 30, 1.0, glint=i), 3)], comment=f"jewel, glint frame {i}")
+    bob = [0, -2, 0, 2][i]
+    save(f"pickups/magnet_{i}.svg", 80, 80, items.magnet_defs("mg"),
+         [(items.magnet("mg", 36, 38 + bob, 1.05), 3.5),
+          items.pole_arcs(46, 58 + bob, [(14, 22), (15, 23), (14, 22), (13, 21)][i], 0, 80)],
+         comment=f"magnet pick-up, idle frame {i}")
+    save(f"pickups/super_power_{i}.svg", 96, 96, items.super_defs("sp"),
+         [items.glow("sp", 48, 50 + bob, [48, 46, 44, 46][i]).colour(), (items.super_star("sp", 48, 54 + bob, 1.05, flicker=i), 3.5)],
+         comment=f"super power pick-up, idle frame {i}")
 
 # ---- effects
 for i in range(3):

@@ -67,8 +67,20 @@ def nut_frame(i):
 
 
 # ---------------------------------------------------------------- the jewel
-def diamond(p, cx, cy, s=1.0):
+# The jewel's glint: a light that runs across the crown and a twinkle that grows
+# and fades at the far corner, per frame (the band's x, the twinkle's size). Frame 0
+# is the still picture.
+JEWEL_GLINT = [None, (-16, 3), (-2, 8), (12, 4)]
+
+
+def diamond(p, cx, cy, s=1.0, glint=0):
     t = f"translate({fmt(cx)} {fmt(cy)}) scale({fmt(s)})"
+    extra = []
+    if glint:
+        band, twinkle = JEWEL_GLINT[glint]
+        extra = [P(f"M {band - 4} -20 L {band + 4} -20 L {band + 10} -8 L {band + 2} -8 Z", "#ffffff", detail=True, line=0,
+                   opacity=0.75),
+                 P(star_path(15, -17, twinkle, twinkle * 0.25, 4, -90), "#ffffff", detail=True, line=0)]
     # crown: table and bezel facets; pavilion: long facets to the point
     return G(
         P("M -26 -8 L -14 -22 L 14 -22 L 26 -8 L 0 28 Z", "#7fe3ff"),
@@ -80,6 +92,7 @@ def diamond(p, cx, cy, s=1.0):
         P("M 6 -8 L 26 -8 L 0 28 Z", "#2aa6dc", detail=True, line=1.5, stroke="#1f6f9e"),
         P("M -20 -8 L -8 -8 L -2 14 Z", "#ffffff", detail=True, line=0, opacity=0.35),
         P(star_path(-12, -15, 7, 1.8, 4, -90), "#ffffff", detail=True, line=0),
+        *extra,
         t=t)
 
 
@@ -112,10 +125,17 @@ def field_arcs(cx, cy, r, colour="#7fe3ff"):
 
 
 # ---------------------------------------------------------------- super power
-def super_star(p, cx, cy, s=1.0):
+# The super power's flame licks up and leans in turn: the tips' heights (middle,
+# right, left) per frame; frame 0 is the still picture.
+SUPER_FLICKER = [(-40, -30, -30), (-44, -27, -33), (-38, -33, -27), (-43, -31, -29)]
+
+
+def super_star(p, cx, cy, s=1.0, flicker=0):
     t = f"translate({fmt(cx)} {fmt(cy)}) scale({fmt(s)})"
-    flame = ("M 0 -40 C 10 -30 8 -22 14 -18 C 18 -26 22 -28 26 -30 C 24 -20 30 -12 30 -2 "
-             "C 30 16 16 30 0 30 C -16 30 -30 16 -30 -2 C -30 -12 -24 -20 -26 -30 C -20 -26 -16 -24 -14 -18 C -10 -24 -10 -32 0 -40 Z")
+    m, r, l = SUPER_FLICKER[flicker]
+    flame = (f"M 0 {m} C 10 {m + 10} 8 -22 14 -18 C 18 -26 22 {r + 2} 26 {r} C 24 -20 30 -12 30 -2 "
+             f"C 30 16 16 30 0 30 C -16 30 -30 16 -30 -2 C -30 -12 -24 -20 -26 {l} C -20 {l + 4} -16 -24 -14 -18 "
+             f"C -10 -24 -10 {m + 8} 0 {m} Z")
     return G(
         P(flame, f"url(#{p}Flame)"),
         P(rounded_star(0, 4, 22, 10), f"url(#{p}Star)"),

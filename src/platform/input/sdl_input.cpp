@@ -43,6 +43,10 @@ std::optional<Key> SdlInput::keyOf(SDL_Keycode code) {
     }
 }
 
+bool SdlInput::isPrimary(const SDL_TouchFingerEvent& finger) const {
+    return primaryFinger_ && primaryFinger_->touch == finger.touchId && primaryFinger_->finger == finger.fingerId;
+}
+
 void SdlInput::pointerDown(Vec2 window) { pointer_.press(toReference_ ? toReference_(window) : window); }
 void SdlInput::pointerMove(Vec2 window) { pointer_.moveTo(toReference_ ? toReference_(window) : window); }
 void SdlInput::pointerUp(Vec2 window) { pointer_.release(toReference_ ? toReference_(window) : window); }
@@ -77,18 +81,21 @@ bool SdlInput::feed(const SDL_Event& event) {
             return true;
         }
         case SDL_FINGERDOWN: {
+            // Touches SDL makes up from the mouse (SDL_HINT_MOUSE_TOUCH_EVENTS)
+            // would press a second time for one click.
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
             if (primaryFinger_) return false;  // only the first finger steers
-            primaryFinger_ = event.tfinger.fingerId;
+            primaryFinger_ = Finger{event.tfinger.touchId, event.tfinger.fingerId};
             pointerDown(fingerToWindow(event.tfinger));
             return true;
         }
         case SDL_FINGERMOTION: {
-            if (!primaryFinger_ || *primaryFinger_ != event.tfinger.fingerId) return false;
+            if (!isPrimary(event.tfinger)) return false;
             pointerMove(fingerToWindow(event.tfinger));
             return true;
         }
         case SDL_FINGERUP: {
-            if (!primaryFinger_ || *primaryFinger_ != event.tfinger.fingerId) return false;
+            if (!isPrimary(event.tfinger)) return false;
             primaryFinger_.reset();
             pointerUp(fingerToWindow(event.tfinger));
             return true;
