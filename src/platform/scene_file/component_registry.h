@@ -52,8 +52,14 @@ class SpriteLibrary;
 namespace platform::audio {
 class SoundBank;
 }
+namespace platform::ui {
+class TextTable;
+}
 
 namespace platform::scene_file {
+
+class OperationTable;
+class TextStyles;
 
 // A setting a factory cannot use. The message names the setting; the loader
 // adds where it was.
@@ -62,12 +68,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What a factory may reach while it builds: the pictures and the sounds. Either
+// What a factory may reach while it builds: the pictures and the sounds, and
+// for screens the text table, the text styles, the operations buttons call and
+// the numbers that texts show ("price" for "{price}"). The pictures and sounds
 // may be missing (a tool or a test without them): a sprite or sound named in a
-// file is then left empty, never an error.
+// file is then left empty, never an error; a text then shows its identifier.
+// A style or an action named with no table to look it up in is an error.
 struct BuildContext {
     platform::render::SpriteLibrary* sprites = nullptr;
     const platform::audio::SoundBank* sounds = nullptr;
+    const platform::ui::TextTable* texts = nullptr;
+    const TextStyles* styles = nullptr;
+    const OperationTable* operations = nullptr;
+    std::map<std::string, std::string, std::less<>> textValues;
 };
 
 // Adds one component to `object` and configures it from `settings` (a JSON
@@ -93,5 +106,10 @@ private:
 // "Rigidbody2D", "AudioSource" (settings in engine_components.cpp). An object's
 // "sprite", "colliders", "rigidbody" and "sound" fields use the same factories.
 void registerEngineComponents(ComponentRegistry& registry);
+// The UI's parts: "RectTransform", "Image", "Panel", "Text", "Button",
+// "Slider", "Scrollbar", "Dropdown", "InputField" (settings in
+// ui_components.cpp, the fields of a screen file in screen_format.h).
+// registerEngineComponents adds them too.
+void registerUiComponents(ComponentRegistry& registry);
 
 }  // namespace platform::scene_file

@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/scene_file/object_reader.h"
+#include "platform/ui/ui_template.h"
 
 namespace platform::scene_file {
 namespace {
@@ -22,6 +23,17 @@ void addComponents(platform::GameObject& object, const std::vector<ComponentSpec
     }
 }
 
+// The rows of every template below `spec`, once each, so that their faults
+// too come out at load.
+void buildTemplates(platform::Scene& scene, const ObjectSpec& spec, platform::GameObject& holder,
+                    const BuildContext& context) {
+    if (spec.templateSpec) {
+        buildObject(scene, *spec.templateSpec, &holder, context);
+        buildTemplates(scene, *spec.templateSpec, holder, context);
+    }
+    for (const ObjectSpec& child : spec.children) buildTemplates(scene, child, holder, context);
+}
+
 }  // namespace
 
 platform::GameObject& buildObject(platform::Scene& scene, const ObjectSpec& spec, platform::GameObject* parent,
@@ -33,6 +45,12 @@ platform::GameObject& buildObject(platform::Scene& scene, const ObjectSpec& spec
     transform.setLocalPosition({spec.position.x, spec.position.y, 0.0f});
     transform.setLocalRotation(spec.rotation);
     transform.setLocalScale({spec.scale.x, spec.scale.y, 1.0f});
+    if (spec.templateSpec) {
+        // Kept as a template, not built with the scene: each copy builds anew.
+        object.addComponent<platform::ui::Template>().prefab = makePrefab(spec.templateSpec, context);
+        object.setActive(false);
+        return object;
+    }
     addComponents(object, spec.engineParts, spec, context);
     for (const ObjectSpec& child : spec.children) buildObject(scene, child, &object, context);
     addComponents(object, spec.components, spec, context);
@@ -56,6 +74,7 @@ void trialBuild(const ObjectSpec& spec, const BuildContext& context) {
         holder.setActive(false);
         try {
             buildObject(scene, spec, &holder, context);
+            buildTemplates(scene, spec, holder, context);
         } catch (const SpecError& e) {
             failure = e;
         }

@@ -32,8 +32,12 @@ struct ObjectSpec {
     // colliders, sound (the object's own fields).
     std::vector<ComponentSpec> engineParts;
     std::vector<ObjectSpec> children;
-    // Built after the children, in the order of the file.
+    // Built after the children, in the order of the file (the UI widgets that
+    // point into the children come first).
     std::vector<ComponentSpec> components;
+    // A row template: what each copy builds. The object itself is built
+    // hidden and empty, carrying the template (platform/ui/ui_template.h).
+    std::shared_ptr<const ObjectSpec> templateSpec;
 };
 
 using ObjectSpecPtr = std::shared_ptr<const ObjectSpec>;

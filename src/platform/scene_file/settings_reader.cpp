@@ -10,7 +10,27 @@ namespace {
 
 std::string settingName(std::string_view key) { return "setting \"" + std::string(key) + "\""; }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 }  // namespace
+
+platform::Color parseColor(const std::string& text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        throw SettingsError("a colour must be \"#rrggbb\" or \"#rrggbbaa\", not \"" + text + "\"");
+    std::uint8_t bytes[4] = {255, 255, 255, 255};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const int hi = hexDigit(text[i + 1]);
+        const int lo = hexDigit(text[i + 2]);
+        if (hi < 0 || lo < 0) throw SettingsError("the colour \"" + text + "\" has a character that is not a hex digit");
+        bytes[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return platform::Color::fromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
 
 SettingsReader::SettingsReader(const nlohmann::json& settings, platform::GameObject& object,
                                std::initializer_list<std::string_view> known)
@@ -77,6 +97,17 @@ platform::Vec2 SettingsReader::vec2(std::string_view key, platform::Vec2 fallbac
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > limit || std::fabs(y) > limit)
         throw SettingsError(settingName(key) + " is out of range");
     return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+platform::Color SettingsReader::color(std::string_view key, platform::Color fallback) const {
+    const nlohmann::json* value = find(key);
+    if (value == nullptr) return fallback;
+    if (!value->is_string()) throw SettingsError(settingName(key) + " must be \"#rrggbb\" or \"#rrggbbaa\"");
+    try {
+        return parseColor(value->get<std::string>());
+    } catch (const SettingsError& e) {
+        throw SettingsError(settingName(key) + ": " + e.what());
+    }
 }
 
 platform::GameObject& SettingsReader::object(std::string_view key) const {

@@ -15,11 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/game_object.h"
 #include "platform/core/vec.h"
 #include "platform/scene_file/component_registry.h"
 
 namespace platform::scene_file {
+
+// "#rrggbb" or "#rrggbbaa"; anything else throws SettingsError.
+platform::Color parseColor(const std::string& text);
 
 class SettingsReader {
 public:
@@ -35,6 +39,9 @@ public:
     std::string text(std::string_view key, std::string fallback) const;
     // [x, y]
     platform::Vec2 vec2(std::string_view key, platform::Vec2 fallback) const;
+    platform::Color color(std::string_view key, platform::Color fallback) const;
+    // The raw value (a list, say), or nullptr when absent.
+    const nlohmann::json* raw(std::string_view key) const { return find(key); }
 
     // An object of the copy by path from this object: absent or "." is the object
     // itself; "Child/Grandchild" walks down. A path that names nothing throws.

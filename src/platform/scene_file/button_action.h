@@ -1,0 +1,45 @@
+#pragma once
+// What a button of a screen file calls: its "action" checked against the
+// operation table when the file loads, and bound to one component of the scene
+// when the screen is built there (operation_table.h has the rule). The dump
+// shows the action of every button.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/scene_file/operation_table.h"
+
+namespace platform::scene_file {
+
+class ButtonAction final : public platform::Component {
+public:
+    ButtonAction(CheckedAction action, std::string target, const OperationTable* table)
+        : action_(std::move(action)), target_(std::move(target)), table_(table) {}
+
+    // Binds the action to its component and the object's button to the action.
+    // Throws SettingsError when the scene gives no single such component.
+    void bind();
+    bool bound() const { return bound_.component.get() != nullptr; }
+    const std::string& actionText() const { return action_.text; }
+    const std::string& target() const { return target_; }
+    // Runs the operation as a click does; false when it is not bound or its component is gone.
+    bool invoke() const;
+
+    // A copy of a row template is bound as it is created (logged if it cannot be).
+    void awake() override;
+    void describe(nlohmann::json& out) const override;
+    std::string typeName() const override { return "ButtonAction"; }
+
+private:
+    CheckedAction action_;
+    std::string target_;
+    const OperationTable* table_ = nullptr;
+    BoundAction bound_;
+    bool listening_ = false;
+};
+
+// Binds every ButtonAction of `root` and below (hidden objects included).
+// Throws SpecError with the object's path.
+void bindActions(platform::GameObject& root);
+
+}  // namespace platform::scene_file
