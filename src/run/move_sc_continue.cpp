@@ -12,8 +12,6 @@
 namespace game {
 namespace {
 
-constexpr int continuePrice = 5;
-constexpr int videoReward = 10;
 // A player with this many diamonds or fewer is offered a video.
 constexpr int videoOfferedUpTo = 4;
 constexpr float invulnerableSeconds = 3.0f;

@@ -70,7 +70,8 @@ public:
 
 // What a factory may reach while it builds: the pictures and the sounds, and
 // for screens the text table, the text styles, the operations buttons call and
-// the numbers that texts show ("price" for "{price}"). The pictures and sounds
+// the values the scene's builder fills into texts and actions ("price" → "5"
+// for "{price}"; "restart" → "restartBeachScene" for "move_sc.{restart}"). The pictures and sounds
 // may be missing (a tool or a test without them): a sprite or sound named in a
 // file is then left empty, never an error; a text then shows its identifier.
 // A style or an action named with no table to look it up in is an error.
@@ -80,7 +81,7 @@ struct BuildContext {
     const platform::ui::TextTable* texts = nullptr;
     const TextStyles* styles = nullptr;
     const OperationTable* operations = nullptr;
-    std::map<std::string, std::string, std::less<>> textValues;
+    std::map<std::string, std::string, std::less<>> values;
 };
 
 // Adds one component to `object` and configures it from `settings` (a JSON

@@ -213,8 +213,10 @@ ObjectSpec ObjectReader::readOne(const json& fields, std::string name, const std
     if (const auto v = fields.find("comment"); v != fields.end() && !v->is_string())
         throw SpecError(path, "\"comment\" must be a text");
 
-    readEngineParts(fields, spec);
+    // The rect and the UI's pictures and texts first: an animator or a sound
+    // of a UI object finds its rectangle in place.
     readUiParts(fields, spec);
+    readEngineParts(fields, spec);
     readChildren(fields, spec);
     readUiWidgets(fields, spec);
     readComponents(fields, spec);

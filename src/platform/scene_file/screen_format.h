@@ -31,7 +31,8 @@
 //              "alignment", "wrap", "size", "minSize" (shrinks to fit down to it),
 //              "color", "raycastTarget" }. "{price}" and the like in an entry are
 //              filled from the numbers the scene's builder gives.
-//   "button"   { "action": "component.operation" or "component.operation(arg)",
+//   "button"   { "action": "component.operation" or "component.operation(arg)"
+//              ("{name}" in it is filled like a text's, "move_sc.{restart}"),
 //              "target": the path of the object whose component it is (else the
 //              only one in the scene, operation_table.h), "interactable",
 //              "widget": a registered component that is the button (the run's

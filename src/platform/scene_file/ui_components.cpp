@@ -79,7 +79,7 @@ void panel(GameObject& object, const json& settings, const BuildContext&) {
 }
 
 std::string withValues(std::string text, const BuildContext& context) {
-    for (const auto& [name, value] : context.textValues) text = ui::fillPlaceholders(std::move(text), {{name, value}});
+    for (const auto& [name, value] : context.values) text = ui::fillPlaceholders(std::move(text), {{name, value}});
     return text;
 }
 
@@ -153,7 +153,7 @@ void button(GameObject& object, const json& settings, const BuildContext& contex
     made->setInteractable(read.boolean("interactable", true));
     if (!read.has("action")) return;
     if (context.operations == nullptr) throw SettingsError("setting \"action\": no operation table was given");
-    CheckedAction action = checkAction(*context.operations, read.text("action", ""));
+    CheckedAction action = checkAction(*context.operations, withValues(read.text("action", ""), context));
     object.addComponent<ButtonAction>(std::move(action), read.text("target", ""), context.operations);
 }
 

@@ -57,7 +57,8 @@ protected:
         context.texts = &texts;
         context.styles = &styles;
         context.operations = &operations;
-        context.textValues["price"] = "5";
+        context.values["price"] = "5";
+        context.values["operation"] = "bump";
         engine.scenes().add("s", [](platform::Scene&) {});
         engine.scenes().load("s");
         scene = engine.activeScene();
@@ -145,16 +146,17 @@ TEST_F(ScreenFileTest, AButtonRunsItsOperationOnTheOneSuchComponentOfTheScene) {
         { "name": "bump", "button": { "action": "tally.bump" } },
         { "name": "add", "button": { "action": "tally.add(2)" } },
         { "name": "scale", "button": { "action": "tally.scale(0.5)" } },
-        { "name": "say", "button": { "action": "tally.say(\"hello\")" } } ] })js",
+        { "name": "say", "button": { "action": "tally.say(\"hello\")" } },
+        { "name": "given", "button": { "action": "tally.{operation}" } } ] })js",
                              error);
     ASSERT_EQ(roots.size(), 1u) << error.text();
-    for (const char* name : {"bump", "add", "scale", "say"}) {
+    for (const char* name : {"bump", "add", "scale", "say", "given"}) {
         platform::GameObject& object = roots[0]->transform().find(name)->gameObject();
         EXPECT_TRUE(object.getComponent<platform::ui::Image>()->raycastTarget);
         ASSERT_TRUE(object.getComponent<platform::ui::Button>()->press()) << name;
     }
     ASSERT_TRUE(roots[0]->transform().find("add")->gameObject().getComponent<platform::ui::Button>()->press());
-    EXPECT_EQ(tally.bumps, 1);
+    EXPECT_EQ(tally.bumps, 2) << "\"{operation}\" is the builder's \"bump\"";
     EXPECT_EQ(tally.added, 4);
     EXPECT_FLOAT_EQ(tally.scaled, 0.5f);
     EXPECT_EQ(tally.said, "hello");
