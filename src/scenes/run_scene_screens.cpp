@@ -39,24 +39,33 @@ namespace sf = platform::scene_file;
 constexpr const char* restartOperations[] = {"restartScene", "restartBeachScene", "restartCaveScene",
                                              "restartPharaohScene", "restartIceScene"};
 
-void frameCycle(platform::GameObject& object, const nlohmann::json& settings, const sf::BuildContext& context) {
-    const sf::SettingsReader read(settings, object, {"frames", "framesPerSecond"});
+// The pictures are checked once, when the file loads; each build only looks them up.
+sf::PreparedComponent frameCycle(const nlohmann::json& settings) {
+    const sf::SettingsReader read(settings, {"frames", "framesPerSecond"});
     const nlohmann::json* frames = read.raw("frames");
     if (frames == nullptr || !frames->is_array() || frames->empty())
         throw sf::SettingsError("setting \"frames\" must be a list of pictures");
-    std::vector<platform::render::SpriteRef> pictures;
+    std::vector<std::string> files;
     for (const nlohmann::json& frame : *frames) {
         if (!frame.is_string()) throw sf::SettingsError("setting \"frames\" must be a list of pictures");
-        const std::string file = frame.get<std::string>();
+        std::string file = frame.get<std::string>();
         if (!platform::render::isSafeRelativePath(file) || !file.ends_with(".svg"))
             throw sf::SettingsError("setting \"frames\": \"" + file + "\" is not an SVG path below the sprite folder");
-        platform::render::SpriteRef sprite = context.sprites != nullptr ? context.sprites->get(file) : nullptr;
-        if (context.sprites != nullptr && !sprite) throw sf::SettingsError("setting \"frames\": no picture \"" + file + "\"");
-        pictures.push_back(std::move(sprite));
+        files.push_back(std::move(file));
     }
     const float rate = read.number("framesPerSecond", 12.0f);
     if (!(rate > 0.0f)) throw sf::SettingsError("setting \"framesPerSecond\" must be above zero");
-    object.addComponent<widgets::FrameCycle>(std::move(pictures), rate);
+    return [files = std::move(files), rate](platform::GameObject& object, const sf::BuildContext& context) {
+        std::vector<platform::render::SpriteRef> pictures;
+        pictures.reserve(files.size());
+        for (const std::string& file : files) {
+            platform::render::SpriteRef sprite = context.sprites != nullptr ? context.sprites->get(file) : nullptr;
+            if (context.sprites != nullptr && !sprite)
+                throw sf::SettingsError("setting \"frames\": no picture \"" + file + "\"");
+            pictures.push_back(std::move(sprite));
+        }
+        object.addComponent<widgets::FrameCycle>(std::move(pictures), rate);
+    };
 }
 
 // What a screen file is, once read and trial-built: it holds no engine's
@@ -128,7 +137,7 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
         const sf::SettingsReader read(settings, object, {});
         object.addComponent<widgets::BannerWhileShown>();
     });
-    registry.add("FrameCycle", frameCycle);
+    registry.addPrepared("FrameCycle", frameCycle);
 }
 
 std::vector<platform::GameObject*> buildScreenFile(RunSceneBuild& build, std::string_view file,

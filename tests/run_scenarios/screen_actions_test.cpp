@@ -32,6 +32,8 @@ TEST(RunScreenActions, TheDumpShowsWhatEachButtonCalls) {
         {"rateButton", "move_sc.OnClickRateUs"},
     };
     for (const auto& [button, action] : pause) EXPECT_EQ(paused.object(button).value("action", ""), action) << button;
+    // Both screen files loaded and bound without a fault.
+    EXPECT_EQ(game.log().find("screens:"), std::string::npos) << game.log();
 }
 
 TEST(RunScreenActions, CallPausesAndResumesAsThePauseAndResumeButtonsDo) {

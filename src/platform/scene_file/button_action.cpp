@@ -1,6 +1,8 @@
 #include "platform/scene_file/button_action.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -18,22 +20,17 @@ std::string pathOf(const platform::GameObject& object) {
     return path;
 }
 
-void bindTree(platform::GameObject& object) {
-    for (ButtonAction* action : object.getComponents<ButtonAction>()) {
-        try {
-            action->bind();
-        } catch (const SettingsError& e) {
-            throw SpecError(pathOf(object), "action \"" + action->actionText() + "\": " + e.what());
-        }
-    }
-    for (const platform::Transform* child : object.transform().children()) bindTree(child->gameObject());
-}
+using Found = std::map<std::pair<std::string, std::string>, platform::Component*>;
 
 }  // namespace
 
 void ButtonAction::bind() {
     if (table_ == nullptr) throw SettingsError("no operation table to bind it with");
-    bound_ = bindAction(*table_, action_, gameObject().scene(), target_);
+    bind(resolveComponent(*table_, action_->component, gameObject().scene(), target_));
+}
+
+void ButtonAction::bind(platform::Component& component) {
+    component_ = component;
     if (listening_) return;
     platform::ui::Button* button = gameObject().getComponent<platform::ui::Button>();
     if (button == nullptr) throw SettingsError("the object has no button");
@@ -45,10 +42,16 @@ void ButtonAction::bind() {
 
 bool ButtonAction::invoke() const {
     if (!bound()) {
-        platform::log::error("button \"" + gameObject().name() + "\": action \"" + action_.text + "\" is not bound");
+        platform::log::error("button \"" + gameObject().name() + "\": action \"" + action_->text + "\" is not bound");
         return false;
     }
-    return bound_.invoke();
+    platform::Component* target = component_.get();
+    if (target == nullptr || action_->operation == nullptr) {
+        platform::log::error("action \"" + action_->text + "\": its component is gone");
+        return false;
+    }
+    action_->operation->run(*target, action_->argument);
+    return true;
 }
 
 void ButtonAction::awake() {
@@ -56,15 +59,32 @@ void ButtonAction::awake() {
     try {
         bind();
     } catch (const SettingsError& e) {
-        platform::log::error(pathOf(gameObject()) + ": action \"" + action_.text + "\": " + e.what());
+        platform::log::error(pathOf(gameObject()) + ": action \"" + action_->text + "\": " + e.what());
     }
 }
 
 void ButtonAction::describe(nlohmann::json& out) const {
-    out["action"] = action_.text;
+    out["action"] = action_->text;
     if (!target_.empty()) out["actionTarget"] = target_;
 }
 
-void bindActions(platform::GameObject& root) { bindTree(root); }
+void bindActions(const std::vector<ButtonAction*>& actions) {
+    Found found;
+    for (ButtonAction* action : actions) {
+        try {
+            if (action->table() == nullptr) throw SettingsError("no operation table to bind it with");
+            const auto key = std::make_pair(action->componentName(), action->target());
+            auto it = found.find(key);
+            if (it == found.end())
+                it = found
+                         .emplace(key, &resolveComponent(*action->table(), key.first, action->gameObject().scene(),
+                                                         key.second))
+                         .first;
+            action->bind(*it->second);
+        } catch (const SettingsError& e) {
+            throw SpecError(pathOf(action->gameObject()), "action \"" + action->actionText() + "\": " + e.what());
+        }
+    }
+}
 
 }  // namespace platform::scene_file

@@ -4,7 +4,9 @@
 // when the screen is built there (operation_table.h has the rule). The dump
 // shows the action of every button.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/scene_file/operation_table.h"
@@ -13,15 +15,21 @@ namespace platform::scene_file {
 
 class ButtonAction final : public platform::Component {
 public:
-    ButtonAction(CheckedAction action, std::string target, const OperationTable* table)
+    // The checked action is shared by every copy of a button of one file.
+    ButtonAction(std::shared_ptr<const CheckedAction> action, std::string target, const OperationTable* table)
         : action_(std::move(action)), target_(std::move(target)), table_(table) {}
 
     // Binds the action to its component and the object's button to the action.
     // Throws SettingsError when the scene gives no single such component.
     void bind();
-    bool bound() const { return bound_.component.get() != nullptr; }
-    const std::string& actionText() const { return action_.text; }
+    // The same with the component found already (several buttons of a screen
+    // calling one component look it up once).
+    void bind(platform::Component& component);
+    const std::string& componentName() const { return action_->component; }
+    bool bound() const { return component_.get() != nullptr; }
+    const std::string& actionText() const { return action_->text; }
     const std::string& target() const { return target_; }
+    const OperationTable* table() const { return table_; }
     // Runs the operation as a click does; false when it is not bound or its component is gone.
     bool invoke() const;
 
@@ -31,15 +39,15 @@ public:
     std::string typeName() const override { return "ButtonAction"; }
 
 private:
-    CheckedAction action_;
+    std::shared_ptr<const CheckedAction> action_;
     std::string target_;
     const OperationTable* table_ = nullptr;
-    BoundAction bound_;
+    platform::Ref<platform::Component> component_;
     bool listening_ = false;
 };
 
-// Binds every ButtonAction of `root` and below (hidden objects included).
+// Binds the actions a screen's build made, looking each component up once.
 // Throws SpecError with the object's path.
-void bindActions(platform::GameObject& root);
+void bindActions(const std::vector<ButtonAction*>& actions);
 
 }  // namespace platform::scene_file

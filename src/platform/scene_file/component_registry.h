@@ -58,6 +58,7 @@ class TextTable;
 
 namespace platform::scene_file {
 
+class ButtonAction;
 class OperationTable;
 class TextStyles;
 
@@ -82,6 +83,10 @@ struct BuildContext {
     const TextStyles* styles = nullptr;
     const OperationTable* operations = nullptr;
     std::map<std::string, std::string, std::less<>> values;
+    // Where a screen's build collects the actions it made, to bind them all
+    // once the screen stands (screen_file.cpp); null elsewhere: a copy of a row
+    // template binds its own as it is created.
+    std::vector<ButtonAction*>* madeActions = nullptr;
 };
 
 // Adds one component to `object` and configures it from `settings` (a JSON
@@ -89,17 +94,29 @@ struct BuildContext {
 using ComponentFactory =
     std::function<void(platform::GameObject& object, const nlohmann::json& settings, const BuildContext& context)>;
 
+// A component whose settings are read once, when its file loads, into a
+// builder that only applies them: the UI's parts, which a screen has by the
+// hundred, so that building a screen reads no JSON. The preparer throws
+// SettingsError for settings it refuses; the prepared builder throws it for
+// what only the context can tell (a missing picture or text).
+using PreparedComponent = std::function<void(platform::GameObject& object, const BuildContext& context)>;
+using ComponentPreparer = std::function<PreparedComponent(const nlohmann::json& settings)>;
+
 class ComponentRegistry {
 public:
     // A name taken already is refused (false) and logged; the first one stays.
     bool add(std::string name, ComponentFactory factory);
-    // nullptr for a name nobody registered.
+    bool addPrepared(std::string name, ComponentPreparer preparer);
+    // nullptr for a name nobody registered (or one registered with a preparer).
     const ComponentFactory* find(std::string_view name) const;
-    bool contains(std::string_view name) const { return find(name) != nullptr; }
+    const ComponentPreparer* findPreparer(std::string_view name) const;
+    bool contains(std::string_view name) const { return find(name) != nullptr || findPreparer(name) != nullptr; }
     std::vector<std::string> names() const;
 
 private:
+    bool taken(const std::string& name) const;
     std::map<std::string, ComponentFactory, std::less<>> factories_;
+    std::map<std::string, ComponentPreparer, std::less<>> preparers_;
 };
 
 // The engine's own components under their class names: "SpriteRenderer",

@@ -14,7 +14,10 @@ void addComponents(platform::GameObject& object, const std::vector<ComponentSpec
                    const ObjectSpec& spec, const BuildContext& context) {
     for (const ComponentSpec& component : components) {
         try {
-            (*component.factory)(object, component.settings, context);
+            if (component.prepared)
+                component.prepared(object, context);
+            else
+                (*component.factory)(object, component.settings, context);
         } catch (const SettingsError& e) {
             throw SpecError(spec.path, component.type + ": " + e.what());
         } catch (const nlohmann::json::exception& e) {
@@ -60,8 +63,12 @@ platform::GameObject& buildObject(platform::Scene& scene, const ObjectSpec& spec
 
 platform::Prefab makePrefab(ObjectSpecPtr spec, const BuildContext& context) {
     std::string name = spec->name;
-    return platform::Prefab(std::move(name), [spec = std::move(spec), context](platform::Scene& scene) -> platform::GameObject& {
-        return buildObject(scene, *spec, nullptr, context);
+    BuildContext kept = context;
+    // A copy binds its own actions as it is created; the build that made the
+    // template is long over by then.
+    kept.madeActions = nullptr;
+    return platform::Prefab(std::move(name), [spec = std::move(spec), kept](platform::Scene& scene) -> platform::GameObject& {
+        return buildObject(scene, *spec, nullptr, kept);
     });
 }
 

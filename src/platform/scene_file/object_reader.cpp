@@ -229,10 +229,21 @@ ObjectSpec ObjectReader::readOne(const json& fields, std::string name, const std
 
 ComponentSpec ObjectReader::component(std::string type, json settings, const std::string& path) const {
     const ComponentFactory* factory = registry_.find(type);
-    if (factory == nullptr) throw SpecError(path, "unknown component \"" + type + "\"");
+    const ComponentPreparer* preparer = registry_.findPreparer(type);
+    if (factory == nullptr && preparer == nullptr) throw SpecError(path, "unknown component \"" + type + "\"");
     if (settings.is_null()) settings = json::object();
     if (!settings.is_object()) throw SpecError(path, "the settings of \"" + type + "\" must be an object");
-    return {std::move(type), std::move(settings), factory};
+    ComponentSpec spec{std::move(type), std::move(settings), factory, {}};
+    if (preparer != nullptr) {
+        try {
+            spec.prepared = (*preparer)(spec.settings);
+        } catch (const SettingsError& e) {
+            throw SpecError(path, spec.type + ": " + e.what());
+        } catch (const json::exception& e) {
+            throw SpecError(path, spec.type + ": " + e.what());
+        }
+    }
+    return spec;
 }
 
 void ObjectReader::readEngineParts(const json& fields, ObjectSpec& spec) const {
@@ -359,7 +370,9 @@ void ObjectReader::readComponents(const json& fields, ObjectSpec& spec) const {
                                        [&](const ComponentSpec& c) { return c.type == type; });
             if (target == spec.components.end())
                 throw SpecError(path, "\"settings\" names \"" + type + "\", which this object does not have");
-            target->settings.update(changes);
+            json settings = target->settings;
+            settings.update(changes);
+            *target = component(target->type, std::move(settings), path);
         }
     }
 }

@@ -17,6 +17,8 @@ struct ComponentSpec {
     std::string type;  // the registered name ("SpriteRenderer", "batMovement")
     nlohmann::json settings = nlohmann::json::object();
     const ComponentFactory* factory = nullptr;
+    // Set instead of the factory for a component read once at load.
+    PreparedComponent prepared;
 };
 
 struct ObjectSpec {

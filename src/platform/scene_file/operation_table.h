@@ -15,6 +15,7 @@
 //     the path (from a root of the scene, "Main Camera" or "player/body");
 //   - without one: the only component of that name in the whole scene, hidden
 //     objects included.
+// A registered name stands for exactly its type (not for a type derived from it).
 // An unknown component or operation, a wrong argument, no such component in the
 // scene, or several of them without a target, are load errors. The console's
 // `call` goes through the same resolution, so it does what the control does.
@@ -102,12 +103,22 @@ private:
 
     template <class T>
     static T& as(platform::Component& c) {
-        return dynamic_cast<T&>(c);
+        return static_cast<T&>(c);  // found by its exact type
     }
     template <class T>
     bool addEntry(std::string_view component, std::string operation, ArgumentKind argument, Runner run) {
+        // The component of exactly that type: a scene is searched with this for
+        // every component a screen's actions call. The game is linked
+        // statically, so a type has one type_info and comparing addresses is
+        // enough (a comparison of names, or a cast, costs many times more).
         return addOperation(component, std::type_index(typeid(T)),
-                            [](const platform::GameObject& o) -> platform::Component* { return o.getComponent<T>(); },
+                            [](const platform::GameObject& o) -> platform::Component* {
+                                for (const auto& c : o.components()) {
+                                    const platform::Component& each = *c;
+                                    if (&typeid(each) == &typeid(T)) return c.get();
+                                }
+                                return nullptr;
+                            },
                             std::move(operation), Operation{argument, std::move(run)});
     }
     // A name taken already (or a component name given to another type) is

@@ -70,9 +70,12 @@ std::vector<platform::GameObject*> buildScreen(platform::Scene& scene, const Loa
     error = LoadError{};
     error.file = screen.file;
     std::vector<platform::GameObject*> made;
+    std::vector<ButtonAction*> actions;
+    BuildContext collecting = context;
+    collecting.madeActions = &actions;
     try {
-        for (const ObjectSpecPtr& root : screen.roots) made.push_back(&buildObject(scene, *root, parent, context));
-        for (platform::GameObject* root : made) bindActions(*root);
+        for (const ObjectSpecPtr& root : screen.roots) made.push_back(&buildObject(scene, *root, parent, collecting));
+        bindActions(actions);
     } catch (const SpecError& e) {
         fail(error, screen.text, e);
         for (platform::GameObject* root : made) scene.destroy(*root);

@@ -28,7 +28,9 @@ struct LoadedScreen {
     std::vector<ObjectSpecPtr> roots;
 };
 
-// Read, checked and trial-built. nullopt with `error` filled.
+// Read, checked and trial-built. nullopt with `error` filled. The registry
+// and the operation table of every build must outlive the description (a
+// button keeps the operation it found in the table).
 std::optional<LoadedScreen> loadScreen(const std::filesystem::path& file, const ComponentRegistry& registry,
                                        const BuildContext& context, LoadError& error);
 std::optional<LoadedScreen> parseScreen(std::string name, std::string text, const ComponentRegistry& registry,

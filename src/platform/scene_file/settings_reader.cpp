@@ -34,7 +34,16 @@ platform::Color parseColor(const std::string& text) {
 
 SettingsReader::SettingsReader(const nlohmann::json& settings, platform::GameObject& object,
                                std::initializer_list<std::string_view> known)
-    : settings_(settings), object_(object) {
+    : settings_(settings), object_(&object) {
+    checkKnown(known);
+}
+
+SettingsReader::SettingsReader(const nlohmann::json& settings, std::initializer_list<std::string_view> known)
+    : settings_(settings) {
+    checkKnown(known);
+}
+
+void SettingsReader::checkKnown(std::initializer_list<std::string_view> known) const {
     if (settings_.is_null()) return;
     if (!settings_.is_object()) throw SettingsError("settings must be an object");
     for (const auto& [key, value] : settings_.items()) {
@@ -42,6 +51,11 @@ SettingsReader::SettingsReader(const nlohmann::json& settings, platform::GameObj
         for (std::string_view k : known) isKnown = isKnown || k == key;
         if (!isKnown) throw SettingsError("unknown " + settingName(key));
     }
+}
+
+platform::GameObject& SettingsReader::self() const {
+    if (object_ == nullptr) throw SettingsError("these settings belong to no object yet");
+    return *object_;
 }
 
 const nlohmann::json* SettingsReader::find(std::string_view key) const {
@@ -112,13 +126,14 @@ platform::Color SettingsReader::color(std::string_view key, platform::Color fall
 
 platform::GameObject& SettingsReader::object(std::string_view key) const {
     const nlohmann::json* value = find(key);
-    if (value == nullptr) return object_;
+    platform::GameObject& own = self();
+    if (value == nullptr) return own;
     if (!value->is_string()) throw SettingsError(settingName(key) + " must be an object path");
     const std::string path = value->get<std::string>();
-    if (path.empty() || path == ".") return object_;
-    platform::Transform* found = object_.transform().find(path);
+    if (path.empty() || path == ".") return own;
+    platform::Transform* found = own.transform().find(path);
     if (found == nullptr)
-        throw SettingsError(settingName(key) + ": no object \"" + path + "\" below \"" + object_.name() + "\"");
+        throw SettingsError(settingName(key) + ": no object \"" + path + "\" below \"" + own.name() + "\"");
     return found->gameObject();
 }
 

@@ -31,6 +31,9 @@ public:
     // `known` is a SettingsError.
     SettingsReader(const nlohmann::json& settings, platform::GameObject& object,
                    std::initializer_list<std::string_view> known);
+    // Without an object: settings read once when a file loads, before any
+    // object exists (object paths cannot be read then).
+    SettingsReader(const nlohmann::json& settings, std::initializer_list<std::string_view> known);
 
     bool has(std::string_view key) const;
     float number(std::string_view key, float fallback) const;
@@ -57,14 +60,16 @@ public:
         return found;
     }
 
-    platform::GameObject& self() const { return object_; }
+    platform::GameObject& self() const;
 
 private:
     const nlohmann::json* find(std::string_view key) const;
     std::string describeMissingComponent(std::string_view key, const platform::GameObject& target) const;
 
+    void checkKnown(std::initializer_list<std::string_view> known) const;
+
     const nlohmann::json& settings_;
-    platform::GameObject& object_;
+    platform::GameObject* object_ = nullptr;
 };
 
 }  // namespace platform::scene_file
