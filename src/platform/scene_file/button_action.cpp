@@ -1,6 +1,5 @@
 #include "platform/scene_file/button_action.h"
 
-#include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -20,7 +19,12 @@ std::string pathOf(const platform::GameObject& object) {
     return path;
 }
 
-using Found = std::map<std::pair<std::string, std::string>, platform::Component*>;
+// The components a screen's actions found so far: a screen calls a handful.
+struct Found {
+    const std::string* component;
+    const std::string* target;
+    platform::Component* found;
+};
 
 }  // namespace
 
@@ -34,7 +38,12 @@ void ButtonAction::bind(platform::Component& component) {
     if (listening_) return;
     platform::ui::Button* button = gameObject().getComponent<platform::ui::Button>();
     if (button == nullptr) throw SettingsError("the object has no button");
-    button->onClick.addListener([self = platform::Ref<ButtonAction>(*this)] {
+    listen(*button);
+}
+
+void ButtonAction::listen(platform::ui::Button& button) {
+    if (listening_) return;
+    button.onClick.addListener([self = platform::Ref<ButtonAction>(*this)] {
         if (const ButtonAction* a = self.get()) a->invoke();
     });
     listening_ = true;
@@ -55,7 +64,7 @@ bool ButtonAction::invoke() const {
 }
 
 void ButtonAction::awake() {
-    if (bound() || listening_) return;
+    if (bound()) return;
     try {
         bind();
     } catch (const SettingsError& e) {
@@ -69,18 +78,19 @@ void ButtonAction::describe(nlohmann::json& out) const {
 }
 
 void bindActions(const std::vector<ButtonAction*>& actions) {
-    Found found;
+    std::vector<Found> found;
     for (ButtonAction* action : actions) {
         try {
             if (action->table() == nullptr) throw SettingsError("no operation table to bind it with");
-            const auto key = std::make_pair(action->componentName(), action->target());
-            auto it = found.find(key);
-            if (it == found.end())
-                it = found
-                         .emplace(key, &resolveComponent(*action->table(), key.first, action->gameObject().scene(),
-                                                         key.second))
-                         .first;
-            action->bind(*it->second);
+            platform::Component* component = nullptr;
+            for (const Found& f : found)
+                if (*f.component == action->componentName() && *f.target == action->target()) component = f.found;
+            if (component == nullptr) {
+                component = &resolveComponent(*action->table(), action->componentName(), action->gameObject().scene(),
+                                              action->target());
+                found.push_back({&action->componentName(), &action->target(), component});
+            }
+            action->bind(*component);
         } catch (const SettingsError& e) {
             throw SpecError(pathOf(action->gameObject()), "action \"" + action->actionText() + "\": " + e.what());
         }

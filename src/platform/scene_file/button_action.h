@@ -11,6 +11,10 @@
 #include "platform/core/component.h"
 #include "platform/scene_file/operation_table.h"
 
+namespace platform::ui {
+class Button;
+}
+
 namespace platform::scene_file {
 
 class ButtonAction final : public platform::Component {
@@ -26,6 +30,9 @@ public:
     // calling one component look it up once).
     void bind(platform::Component& component);
     const std::string& componentName() const { return action_->component; }
+    // Runs the action on every click of `button` (from its creation on; a
+    // click before the action is bound is logged and does nothing).
+    void listen(platform::ui::Button& button);
     bool bound() const { return component_.get() != nullptr; }
     const std::string& actionText() const { return action_->text; }
     const std::string& target() const { return target_; }

@@ -227,6 +227,7 @@ PreparedComponent button(const json& settings) {
         if (action->written.empty()) return;
         if (context.operations == nullptr) throw SettingsError("setting \"action\": no operation table was given");
         ButtonAction& bound = object.addComponent<ButtonAction>(action->against(context), target, context.operations);
+        bound.listen(*made);
         if (context.madeActions != nullptr) context.madeActions->push_back(&bound);
     };
 }

@@ -265,6 +265,23 @@ TEST_F(ScreenFileTest, ARowTemplateIsKeptAsAPrefabAndEachCopyIsBuiltAnew) {
     EXPECT_FLOAT_EQ(copy->getComponent<platform::ui::RectTransform>()->sizeDelta.x, 400.0f);
 }
 
+TEST_F(ScreenFileTest, ACopyOfARowTemplateBindsItsOwnButtons) {
+    Tally& tally = tallyOn("tally");
+    LoadError error;
+    const auto roots = build(R"js({ "name": "list", "rect": "fill", "children": [
+      { "name": "row", "template": true, "button": { "action": "tally.add(5)" } } ] })js",
+                             error);
+    ASSERT_EQ(roots.size(), 1u) << error.text();
+    const platform::Ref<platform::GameObject> first =
+        platform::ui::copyTemplate(roots[0]->transform().find("row")->gameObject(), *roots[0]);
+    const platform::Ref<platform::GameObject> second =
+        platform::ui::copyTemplate(roots[0]->transform().find("row")->gameObject(), *roots[0]);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->getComponent<platform::ui::Button>()->press());
+    EXPECT_TRUE(second->getComponent<platform::ui::Button>()->press());
+    EXPECT_EQ(tally.added, 10);
+}
+
 TEST_F(ScreenFileTest, AKindGivesTheLookAndTheObjectItsOwnPartsKeyByKey) {
     LoadError error;
     const auto screen = parseScreen("screen.json", R"js({ "version": 1,
