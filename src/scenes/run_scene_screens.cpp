@@ -143,27 +143,33 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
 std::vector<platform::GameObject*> buildScreenFile(RunSceneBuild& build, std::string_view file,
                                                    platform::GameObject& parent) {
     ScreenLibrary& kept = library();
-    const std::lock_guard lock(kept.mutex);
-    const fs::path assets = assetsOf(build.scene.engine());
-    if (!kept.stylesRead) {
-        kept.stylesRead = true;
-        sf::LoadError error;
-        kept.styles = sf::TextStyles::load(assets / "ui" / "styles.json", error);
-        if (!kept.styles) platform::log::error("screens: the text styles cannot be used: " + error.text());
-    }
-    const sf::BuildContext context = contextFor(build, kept);
-    auto found = kept.screens.find(file);
-    if (found == kept.screens.end()) {
-        sf::LoadError error;
-        std::optional<sf::LoadedScreen> loaded = sf::loadScreen(assets / file, kept.registry, context, error);
-        if (!loaded) {
-            platform::log::error("screens: " + error.text());
-            return {};
+    std::shared_ptr<const sf::LoadedScreen> screen;
+    sf::BuildContext context;
+    {
+        // Only the library is guarded; the build below runs unlocked.
+        const std::lock_guard lock(kept.mutex);
+        const fs::path assets = assetsOf(build.scene.engine());
+        if (!kept.stylesRead) {
+            kept.stylesRead = true;
+            sf::LoadError error;
+            kept.styles = sf::TextStyles::load(assets / "ui" / "styles.json", error);
+            if (!kept.styles) platform::log::error("screens: the text styles cannot be used: " + error.text());
         }
-        found = kept.screens.emplace(std::string(file), std::make_shared<const sf::LoadedScreen>(std::move(*loaded))).first;
+        context = contextFor(build, kept);
+        auto found = kept.screens.find(file);
+        if (found == kept.screens.end()) {
+            sf::LoadError error;
+            std::optional<sf::LoadedScreen> loaded = sf::loadScreen(assets / file, kept.registry, context, error);
+            if (!loaded) {
+                platform::log::error("screens: " + error.text());
+                return {};
+            }
+            found = kept.screens.emplace(std::string(file), std::make_shared<const sf::LoadedScreen>(std::move(*loaded))).first;
+        }
+        screen = found->second;
     }
     sf::LoadError error;
-    std::vector<platform::GameObject*> roots = sf::buildScreen(build.scene, *found->second, &parent, context, error);
+    std::vector<platform::GameObject*> roots = sf::buildScreen(build.scene, *screen, &parent, context, error);
     if (roots.empty()) platform::log::error("screens: " + error.text());
     return roots;
 }
