@@ -169,7 +169,7 @@ std::vector<platform::GameObject*> buildScreenFile(RunSceneBuild& build, std::st
         screen = found->second;
     }
     sf::LoadError error;
-    std::vector<platform::GameObject*> roots = sf::buildScreen(build.scene, *screen, &parent, context, error);
+    std::vector<platform::GameObject*> roots = sf::buildScreen(build.scene, *screen, &parent, std::move(context), error);
     if (roots.empty()) platform::log::error("screens: " + error.text());
     return roots;
 }

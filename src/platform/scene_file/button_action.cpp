@@ -19,13 +19,6 @@ std::string pathOf(const platform::GameObject& object) {
     return path;
 }
 
-// The components a screen's actions found so far: a screen calls a handful.
-struct Found {
-    const std::string* component;
-    const std::string* target;
-    platform::Component* found;
-};
-
 }  // namespace
 
 void ButtonAction::bind() {
@@ -78,19 +71,37 @@ void ButtonAction::describe(nlohmann::json& out) const {
 }
 
 void bindActions(const std::vector<ButtonAction*>& actions) {
-    std::vector<Found> found;
+    if (actions.empty()) return;
+    // The components without a target, found in one pass over the scene.
+    std::vector<const std::string*> names;
+    std::vector<std::size_t> firstUse;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (!actions[i]->target().empty()) continue;
+        bool known = false;
+        for (const std::string* n : names) known = known || *n == actions[i]->componentName();
+        if (!known) {
+            names.push_back(&actions[i]->componentName());
+            firstUse.push_back(i);
+        }
+    }
+    const OperationTable* table = actions.front()->table();
+    std::vector<platform::Component*> found;
+    std::size_t failed = 0;
+    try {
+        if (table == nullptr) throw SettingsError("no operation table to bind it with");
+        found = resolveComponents(*table, names, actions.front()->gameObject().scene(), failed);
+    } catch (const SettingsError& e) {
+        const ButtonAction& action = *actions[firstUse.empty() ? 0 : firstUse[failed]];
+        throw SpecError(pathOf(action.gameObject()), "action \"" + action.actionText() + "\": " + e.what());
+    }
     for (ButtonAction* action : actions) {
         try {
-            if (action->table() == nullptr) throw SettingsError("no operation table to bind it with");
-            platform::Component* component = nullptr;
-            for (const Found& f : found)
-                if (*f.component == action->componentName() && *f.target == action->target()) component = f.found;
-            if (component == nullptr) {
-                component = &resolveComponent(*action->table(), action->componentName(), action->gameObject().scene(),
-                                              action->target());
-                found.push_back({&action->componentName(), &action->target(), component});
+            if (!action->target().empty()) {
+                action->bind();
+                continue;
             }
-            action->bind(*component);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (*names[i] == action->componentName()) action->bind(*found[i]);
         } catch (const SettingsError& e) {
             throw SpecError(pathOf(action->gameObject()), "action \"" + action->actionText() + "\": " + e.what());
         }

@@ -185,6 +185,30 @@ platform::Component& resolveComponent(const OperationTable& table, std::string_v
     return *only;
 }
 
+std::vector<platform::Component*> resolveComponents(const OperationTable& table,
+                                                    const std::vector<const std::string*>& components,
+                                                    platform::Scene& scene, std::size_t& failed) {
+    std::vector<platform::Component*> found(components.size(), nullptr);
+    std::vector<int> counts(components.size(), 0);
+    for (const auto& object : scene.objects()) {
+        if (object->destroyRequested()) continue;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (platform::Component* c = table.componentOn(*components[i], *object)) {
+                found[i] = c;
+                ++counts[i];
+            }
+        }
+    }
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (counts[i] != 1) {
+            failed = i;
+            // The one-by-one rule says what is wrong, with the holders' names.
+            resolveComponent(table, *components[i], scene, "");
+        }
+    }
+    return found;
+}
+
 bool BoundAction::invoke() const {
     platform::Component* target = component.get();
     if (target == nullptr || action.operation == nullptr) {

@@ -157,6 +157,14 @@ CheckedAction checkAction(const OperationTable& table, std::string_view componen
 platform::Component& resolveComponent(const OperationTable& table, std::string_view component, platform::Scene& scene,
                                       std::string_view target);
 
+// resolveComponent for several components without a target at once, in one
+// pass over the scene: the component of each name, in the order given. Throws
+// SettingsError naming the first that the scene does not hold exactly once
+// (`failed` tells which).
+std::vector<platform::Component*> resolveComponents(const OperationTable& table,
+                                                    const std::vector<const std::string*>& components,
+                                                    platform::Scene& scene, std::size_t& failed);
+
 // An action bound to its component: what a control runs on each click.
 struct BoundAction {
     CheckedAction action;

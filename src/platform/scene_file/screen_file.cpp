@@ -65,16 +65,14 @@ std::optional<LoadedScreen> parseScreen(std::string name, std::string text, cons
 }
 
 std::vector<platform::GameObject*> buildScreen(platform::Scene& scene, const LoadedScreen& screen,
-                                               platform::GameObject* parent, const BuildContext& context,
-                                               LoadError& error) {
+                                               platform::GameObject* parent, BuildContext context, LoadError& error) {
     error = LoadError{};
     error.file = screen.file;
     std::vector<platform::GameObject*> made;
     std::vector<ButtonAction*> actions;
-    BuildContext collecting = context;
-    collecting.madeActions = &actions;
+    context.madeActions = &actions;
     try {
-        for (const ObjectSpecPtr& root : screen.roots) made.push_back(&buildObject(scene, *root, parent, collecting));
+        for (const ObjectSpecPtr& root : screen.roots) made.push_back(&buildObject(scene, *root, parent, context));
         bindActions(actions);
     } catch (const SpecError& e) {
         fail(error, screen.text, e);

@@ -41,7 +41,6 @@ std::optional<LoadedScreen> parseScreen(std::string name, std::string text, cons
 // failure (logged by the caller from `error`) the objects made so far are
 // destroyed and the list is empty.
 std::vector<platform::GameObject*> buildScreen(platform::Scene& scene, const LoadedScreen& screen,
-                                               platform::GameObject* parent, const BuildContext& context,
-                                               LoadError& error);
+                                               platform::GameObject* parent, BuildContext context, LoadError& error);
 
 }  // namespace platform::scene_file
