@@ -101,6 +101,10 @@ public:
     Ref<platform::ui::Button> rhinoButton, slowButton;
     TextRef rhinoCounterText, slowDownText;
 
+    // What going on after a death costs in diamonds, and what a watched video
+    // gives; the screens show these same numbers.
+    static constexpr int continuePrice = 5;
+
     // Death, results and continue.
     Sound loseSound, dizzySound;
     Object dizzyEffect;

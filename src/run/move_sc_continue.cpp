@@ -13,7 +13,6 @@
 namespace game {
 namespace {
 
-constexpr int continuePrice = 5;
 // A player with this many diamonds or fewer is offered a video.
 constexpr int videoOfferedUpTo = 4;
 constexpr float invulnerableSeconds = 3.0f;

@@ -100,6 +100,16 @@ json RunnerSession::command(const std::string& line) {
     return parsed;
 }
 
+json RunnerSession::answer(const std::string& line) {
+    runner_->send(line + "\n");
+    const auto answer = runner_->readLine(std::chrono::seconds(60));
+    if (!answer) {
+        ADD_FAILURE() << "no answer to \"" << line << "\"; the runner logged:\n" << log();
+        return json();
+    }
+    return json::parse(*answer, nullptr, false);
+}
+
 int RunnerSession::pref(std::string_view key) {
     const json answer = command("pref get " + std::string(key));
     return answer.value("int", 0);

@@ -57,6 +57,8 @@ public:
     // Sends one line and returns its answer; a missing answer or an error answer
     // fails the test (and returns the error, or null).
     nlohmann::json command(const std::string& line);
+    // The answer as it came, an error answer included (a missing one fails the test).
+    nlohmann::json answer(const std::string& line);
     Dump dump() { return Dump(command("dump")); }
     void seconds(double s) { command("seconds " + std::to_string(s)); }
     void frames(int n) { command("frames " + std::to_string(n)); }

@@ -6,6 +6,7 @@ void addAllCommands(CommandRegistry& registry) {
     addCoreCommands(registry);
     addUiCommands(registry);
     addAdCommands(registry);
+    addCallCommands(registry);
     addBotCommands(registry);
 }
 

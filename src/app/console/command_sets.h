@@ -14,6 +14,9 @@ void addUiCommands(CommandRegistry& registry);
 // ad status, ad close, ad wait (ad_commands.cpp).
 void addAdCommands(CommandRegistry& registry);
 
+// call COMPONENT.OPERATION [ARG] (call_commands.cpp).
+void addCallCommands(CommandRegistry& registry);
+
 // bot on, bot off, bot (bot_commands.cpp).
 void addBotCommands(CommandRegistry& registry);
 

@@ -52,8 +52,15 @@ class SpriteLibrary;
 namespace platform::audio {
 class SoundBank;
 }
+namespace platform::ui {
+class TextTable;
+}
 
 namespace platform::scene_file {
+
+class ButtonAction;
+class OperationTable;
+class TextStyles;
 
 // A setting a factory cannot use. The message names the setting; the loader
 // adds where it was.
@@ -62,12 +69,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What a factory may reach while it builds: the pictures and the sounds. Either
+// What a factory may reach while it builds: the pictures and the sounds, and
+// for screens the text table, the text styles, the operations buttons call and
+// the values the scene's builder fills into texts and actions ("price" → "5"
+// for "{price}"; "restart" → "restartBeachScene" for "move_sc.{restart}"). The pictures and sounds
 // may be missing (a tool or a test without them): a sprite or sound named in a
-// file is then left empty, never an error.
+// file is then left empty, never an error; a text then shows its identifier.
+// A style or an action named with no table to look it up in is an error.
 struct BuildContext {
     platform::render::SpriteLibrary* sprites = nullptr;
     const platform::audio::SoundBank* sounds = nullptr;
+    const platform::ui::TextTable* texts = nullptr;
+    const TextStyles* styles = nullptr;
+    const OperationTable* operations = nullptr;
+    std::map<std::string, std::string, std::less<>> values;
+    // Where a screen's build collects the actions it made, to bind them all
+    // once the screen stands (screen_file.cpp); null elsewhere: a copy of a row
+    // template binds its own as it is created.
+    std::vector<ButtonAction*>* madeActions = nullptr;
 };
 
 // Adds one component to `object` and configures it from `settings` (a JSON
@@ -75,17 +94,29 @@ struct BuildContext {
 using ComponentFactory =
     std::function<void(platform::GameObject& object, const nlohmann::json& settings, const BuildContext& context)>;
 
+// A component whose settings are read once, when its file loads, into a
+// builder that only applies them: the UI's parts, which a screen has by the
+// hundred, so that building a screen reads no JSON. The preparer throws
+// SettingsError for settings it refuses; the prepared builder throws it for
+// what only the context can tell (a missing picture or text).
+using PreparedComponent = std::function<void(platform::GameObject& object, const BuildContext& context)>;
+using ComponentPreparer = std::function<PreparedComponent(const nlohmann::json& settings)>;
+
 class ComponentRegistry {
 public:
     // A name taken already is refused (false) and logged; the first one stays.
     bool add(std::string name, ComponentFactory factory);
-    // nullptr for a name nobody registered.
+    bool addPrepared(std::string name, ComponentPreparer preparer);
+    // nullptr for a name nobody registered (or one registered with a preparer).
     const ComponentFactory* find(std::string_view name) const;
-    bool contains(std::string_view name) const { return find(name) != nullptr; }
+    const ComponentPreparer* findPreparer(std::string_view name) const;
+    bool contains(std::string_view name) const { return find(name) != nullptr || findPreparer(name) != nullptr; }
     std::vector<std::string> names() const;
 
 private:
+    bool taken(const std::string& name) const;
     std::map<std::string, ComponentFactory, std::less<>> factories_;
+    std::map<std::string, ComponentPreparer, std::less<>> preparers_;
 };
 
 // The engine's own components under their class names: "SpriteRenderer",
@@ -93,5 +124,10 @@ private:
 // "Rigidbody2D", "AudioSource" (settings in engine_components.cpp). An object's
 // "sprite", "colliders", "rigidbody" and "sound" fields use the same factories.
 void registerEngineComponents(ComponentRegistry& registry);
+// The UI's parts: "RectTransform", "Image", "Panel", "Text", "Button",
+// "Slider", "Scrollbar", "Dropdown", "InputField" (settings in
+// ui_components.cpp, the fields of a screen file in screen_format.h).
+// registerEngineComponents adds them too.
+void registerUiComponents(ComponentRegistry& registry);
 
 }  // namespace platform::scene_file

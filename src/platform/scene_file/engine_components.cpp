@@ -23,27 +23,6 @@ using platform::GameObject;
 using nlohmann::json;
 namespace physics = platform::physics;
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "#rrggbb" or "#rrggbbaa".
-platform::Color colorOf(const std::string& text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
-        throw SettingsError("setting \"color\" must be \"#rrggbb\" or \"#rrggbbaa\"");
-    std::uint8_t bytes[4] = {255, 255, 255, 255};
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        const int hi = hexDigit(text[i + 1]);
-        const int lo = hexDigit(text[i + 2]);
-        if (hi < 0 || lo < 0) throw SettingsError("setting \"color\" has a character that is not a hex digit");
-        bytes[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
-    }
-    return platform::Color::fromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
-}
-
 platform::Vec2 positiveSize(const SettingsReader& read, platform::Vec2 fallback) {
     const platform::Vec2 size = read.vec2("size", fallback);
     if (!(size.x > 0.0f) || !(size.y > 0.0f)) throw SettingsError("setting \"size\" must be greater than zero");
@@ -65,7 +44,7 @@ void spriteRenderer(GameObject& object, const json& settings, const BuildContext
     }
     if (read.has("size")) renderer.setSize(positiveSize(read, {1.0f, 1.0f}));
     renderer.setSortingOrder(read.integer("sortingOrder", 0));
-    if (read.has("color")) renderer.setColor(colorOf(read.text("color", "")));
+    if (read.has("color")) renderer.setColor(read.color("color", platform::Color::white()));
     renderer.setFlipX(read.boolean("flipX", false));
 }
 
@@ -169,6 +148,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add("CircleCollider2D", circleCollider);
     registry.add("CapsuleCollider2D", capsuleCollider);
     registry.add("AudioSource", audioSource);
+    registerUiComponents(registry);
 }
 
 }  // namespace platform::scene_file

@@ -39,3 +39,26 @@ int lineOfKey(std::string_view text, std::string_view key) {
 }
 
 }  // namespace platform::scene_file
+
+namespace platform::scene_file {
+
+int lineOfObject(std::string_view text, std::string_view objectPath) {
+    std::string_view name = objectPath.substr(objectPath.rfind('/') == std::string_view::npos ? 0 : objectPath.rfind('/') + 1);
+    // A repeated or doubled name carries its copy or position in the path.
+    if (const std::size_t mark = name.find_first_of("[("); mark != std::string_view::npos && mark > 0)
+        name = name.substr(0, name.back() == ')' ? mark - 1 : mark);
+    if (name.empty()) return 0;
+    std::string quoted = "\"";
+    quoted.append(name).append("\"");
+    for (std::size_t at = text.find(quoted); at != std::string_view::npos; at = text.find(quoted, at + 1)) {
+        std::size_t i = at;
+        while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t' || text[i - 1] == '\n' || text[i - 1] == '\r')) --i;
+        if (i == 0 || text[i - 1] != ':') continue;
+        --i;
+        while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t')) --i;
+        if (i >= 6 && text.substr(i - 6, 6) == "\"name\"") return positionOfByte(text, at).line;
+    }
+    return 0;
+}
+
+}  // namespace platform::scene_file

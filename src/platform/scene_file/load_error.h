@@ -35,4 +35,8 @@ TextPosition positionOfByte(std::string_view text, std::size_t byteOffset);
 // the loader refuses.
 int lineOfKey(std::string_view text, std::string_view key);
 
+// The line where an object of that path is named ("name": "continueButton",
+// for the path ".../continueButton" or ".../continueButton[2]"), or 0.
+int lineOfObject(std::string_view text, std::string_view objectPath);
+
 }  // namespace platform::scene_file

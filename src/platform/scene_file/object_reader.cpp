@@ -10,11 +10,19 @@ namespace {
 
 using nlohmann::json;
 
-// Every field an object may have (pattern_format.h).
-constexpr std::array<std::string_view, 22> objectFields = {
+// Every field an object may have (pattern_format.h, screen_format.h).
+constexpr std::array<std::string_view, 32> objectFields = {
     "name",  "kind",     "position",  "rotation", "scale",    "tag",      "layer",    "active",
     "sprite", "size",    "sortingOrder", "color", "flipX",    "animator", "rigidbody", "colliders",
-    "sound", "components", "settings", "children", "repeat",  "comment"};
+    "sound", "components", "settings", "children", "repeat",  "comment",
+    "rect", "image", "panel", "text", "button", "slider", "scrollbar", "dropdown", "inputField", "template"};
+
+// The UI parts, whose fields a kind and an object merge key by key (a kind
+// gives the text's style, the object its identifier).
+constexpr std::array<std::string_view, 9> uiParts = {"rect",   "image",     "panel",    "text",      "button",
+                                                     "slider", "scrollbar", "dropdown", "inputField"};
+
+bool isUiPart(std::string_view key) { return std::find(uiParts.begin(), uiParts.end(), key) != uiParts.end(); }
 
 constexpr int maxRepeat = 200;   // more copies than any screen holds
 constexpr int maxDepth = 16;     // deeper than any level needs; stops runaway nesting
@@ -75,6 +83,8 @@ json mergeObjectFields(const json& base, const json& over) {
                 else
                     target = settings;
             }
+        } else if (isUiPart(key) && merged.contains(key) && merged[key].is_object() && value.is_object()) {
+            merged[key].update(value);
         } else {
             merged[key] = value;
         }
@@ -203,18 +213,37 @@ ObjectSpec ObjectReader::readOne(const json& fields, std::string name, const std
     if (const auto v = fields.find("comment"); v != fields.end() && !v->is_string())
         throw SpecError(path, "\"comment\" must be a text");
 
+    // The rect and the UI's pictures and texts first: an animator or a sound
+    // of a UI object finds its rectangle in place.
+    readUiParts(fields, spec);
     readEngineParts(fields, spec);
     readChildren(fields, spec);
+    readUiWidgets(fields, spec);
     readComponents(fields, spec);
+    if (const auto v = fields.find("template"); v != fields.end()) {
+        if (!v->is_boolean()) throw SpecError(path, "\"template\" must be true or false");
+        if (v->get<bool>()) return asTemplate(std::move(spec));
+    }
     return spec;
 }
 
 ComponentSpec ObjectReader::component(std::string type, json settings, const std::string& path) const {
     const ComponentFactory* factory = registry_.find(type);
-    if (factory == nullptr) throw SpecError(path, "unknown component \"" + type + "\"");
+    const ComponentPreparer* preparer = registry_.findPreparer(type);
+    if (factory == nullptr && preparer == nullptr) throw SpecError(path, "unknown component \"" + type + "\"");
     if (settings.is_null()) settings = json::object();
     if (!settings.is_object()) throw SpecError(path, "the settings of \"" + type + "\" must be an object");
-    return {std::move(type), std::move(settings), factory};
+    ComponentSpec spec{std::move(type), std::move(settings), factory, {}};
+    if (preparer != nullptr) {
+        try {
+            spec.prepared = (*preparer)(spec.settings);
+        } catch (const SettingsError& e) {
+            throw SpecError(path, spec.type + ": " + e.what());
+        } catch (const json::exception& e) {
+            throw SpecError(path, spec.type + ": " + e.what());
+        }
+    }
+    return spec;
 }
 
 void ObjectReader::readEngineParts(const json& fields, ObjectSpec& spec) const {
@@ -260,6 +289,65 @@ void ObjectReader::readEngineParts(const json& fields, ObjectSpec& spec) const {
     }
 }
 
+namespace {
+
+json uiSettings(const json& fields, const char* key, const std::string& path) {
+    const json& value = fields[key];
+    if (!value.is_object()) throw SpecError(path, "\"" + std::string(key) + "\" must be an object");
+    return value;
+}
+
+}  // namespace
+
+void ObjectReader::readUiParts(const json& fields, ObjectSpec& spec) const {
+    const std::string& path = spec.path;
+    if (const auto v = fields.find("rect"); v != fields.end()) {
+        if (v->is_string() && v->get<std::string>() == "fill")
+            spec.engineParts.push_back(component("RectTransform", json{{"fill", true}}, path));
+        else if (v->is_object())
+            spec.engineParts.push_back(component("RectTransform", *v, path));
+        else
+            throw SpecError(path, "\"rect\" must be \"fill\" or { \"anchor\", \"pivot\", \"size\", \"offset\", ... }");
+    }
+    if (fields.contains("panel") && fields.contains("image"))
+        throw SpecError(path, "an object is a \"panel\" or has an \"image\", not both");
+    for (const char* key : {"panel", "image", "text"})
+        if (fields.contains(key)) {
+            const char* type = key[0] == 'p' ? "Panel" : key[0] == 'i' ? "Image" : "Text";
+            spec.engineParts.push_back(component(type, uiSettings(fields, key, path), path));
+        }
+}
+
+void ObjectReader::readUiWidgets(const json& fields, ObjectSpec& spec) const {
+    const std::string& path = spec.path;
+    if (fields.contains("button")) {
+        json settings = uiSettings(fields, "button", path);
+        if (const auto widget = settings.find("widget"); widget != settings.end()) {
+            // A game's own button ("JumpControl"), registered like any component.
+            spec.components.push_back(component(text(*widget, path, "button.widget"), json::object(), path));
+            settings.erase("widget");
+        }
+        spec.components.push_back(component("Button", std::move(settings), path));
+    }
+    const std::pair<const char*, const char*> widgets[] = {
+        {"slider", "Slider"}, {"scrollbar", "Scrollbar"}, {"dropdown", "Dropdown"}, {"inputField", "InputField"}};
+    for (const auto& [key, type] : widgets)
+        if (fields.contains(key)) spec.components.push_back(component(type, uiSettings(fields, key, path), path));
+}
+
+ObjectSpec ObjectReader::asTemplate(ObjectSpec spec) const {
+    if (spec.path.find('/') == std::string::npos) throw SpecError(spec.path, "a root object cannot be a template");
+    ObjectSpec holder;
+    holder.name = spec.name;
+    holder.path = spec.path;
+    holder.tag = spec.tag;
+    holder.layer = spec.layer;
+    holder.active = false;
+    spec.active = true;
+    holder.templateSpec = std::make_shared<const ObjectSpec>(std::move(spec));
+    return holder;
+}
+
 void ObjectReader::readComponents(const json& fields, ObjectSpec& spec) const {
     const std::string& path = spec.path;
     if (const auto v = fields.find("components"); v != fields.end()) {
@@ -282,7 +370,9 @@ void ObjectReader::readComponents(const json& fields, ObjectSpec& spec) const {
                                        [&](const ComponentSpec& c) { return c.type == type; });
             if (target == spec.components.end())
                 throw SpecError(path, "\"settings\" names \"" + type + "\", which this object does not have");
-            target->settings.update(changes);
+            json settings = target->settings;
+            settings.update(changes);
+            *target = component(target->type, std::move(settings), path);
         }
     }
 }

@@ -56,6 +56,9 @@ private:
     ObjectSpec readOne(const nlohmann::json& fields, std::string name, const std::string& path) const;
     void readEngineParts(const nlohmann::json& fields, ObjectSpec& spec) const;
     void readComponents(const nlohmann::json& fields, ObjectSpec& spec) const;
+    void readUiParts(const nlohmann::json& fields, ObjectSpec& spec) const;
+    void readUiWidgets(const nlohmann::json& fields, ObjectSpec& spec) const;
+    ObjectSpec asTemplate(ObjectSpec spec) const;
     void readChildren(const nlohmann::json& fields, ObjectSpec& spec) const;
     ComponentSpec component(std::string type, nlohmann::json settings, const std::string& path) const;
     nlohmann::json withKind(const nlohmann::json& object, const std::string& path) const;

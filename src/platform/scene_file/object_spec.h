@@ -17,6 +17,8 @@ struct ComponentSpec {
     std::string type;  // the registered name ("SpriteRenderer", "batMovement")
     nlohmann::json settings = nlohmann::json::object();
     const ComponentFactory* factory = nullptr;
+    // Set instead of the factory for a component read once at load.
+    PreparedComponent prepared;
 };
 
 struct ObjectSpec {
@@ -32,8 +34,12 @@ struct ObjectSpec {
     // colliders, sound (the object's own fields).
     std::vector<ComponentSpec> engineParts;
     std::vector<ObjectSpec> children;
-    // Built after the children, in the order of the file.
+    // Built after the children, in the order of the file (the UI widgets that
+    // point into the children come first).
     std::vector<ComponentSpec> components;
+    // A row template: what each copy builds. The object itself is built
+    // hidden and empty, carrying the template (platform/ui/ui_template.h).
+    std::shared_ptr<const ObjectSpec> templateSpec;
 };
 
 using ObjectSpecPtr = std::shared_ptr<const ObjectSpec>;

@@ -10,11 +10,40 @@ namespace {
 
 std::string settingName(std::string_view key) { return "setting \"" + std::string(key) + "\""; }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 }  // namespace
+
+platform::Color parseColor(const std::string& text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        throw SettingsError("a colour must be \"#rrggbb\" or \"#rrggbbaa\", not \"" + text + "\"");
+    std::uint8_t bytes[4] = {255, 255, 255, 255};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const int hi = hexDigit(text[i + 1]);
+        const int lo = hexDigit(text[i + 2]);
+        if (hi < 0 || lo < 0) throw SettingsError("the colour \"" + text + "\" has a character that is not a hex digit");
+        bytes[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return platform::Color::fromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
 
 SettingsReader::SettingsReader(const nlohmann::json& settings, platform::GameObject& object,
                                std::initializer_list<std::string_view> known)
-    : settings_(settings), object_(object) {
+    : settings_(settings), object_(&object) {
+    checkKnown(known);
+}
+
+SettingsReader::SettingsReader(const nlohmann::json& settings, std::initializer_list<std::string_view> known)
+    : settings_(settings) {
+    checkKnown(known);
+}
+
+void SettingsReader::checkKnown(std::initializer_list<std::string_view> known) const {
     if (settings_.is_null()) return;
     if (!settings_.is_object()) throw SettingsError("settings must be an object");
     for (const auto& [key, value] : settings_.items()) {
@@ -22,6 +51,11 @@ SettingsReader::SettingsReader(const nlohmann::json& settings, platform::GameObj
         for (std::string_view k : known) isKnown = isKnown || k == key;
         if (!isKnown) throw SettingsError("unknown " + settingName(key));
     }
+}
+
+platform::GameObject& SettingsReader::self() const {
+    if (object_ == nullptr) throw SettingsError("these settings belong to no object yet");
+    return *object_;
 }
 
 const nlohmann::json* SettingsReader::find(std::string_view key) const {
@@ -79,15 +113,27 @@ platform::Vec2 SettingsReader::vec2(std::string_view key, platform::Vec2 fallbac
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+platform::Color SettingsReader::color(std::string_view key, platform::Color fallback) const {
+    const nlohmann::json* value = find(key);
+    if (value == nullptr) return fallback;
+    if (!value->is_string()) throw SettingsError(settingName(key) + " must be \"#rrggbb\" or \"#rrggbbaa\"");
+    try {
+        return parseColor(value->get<std::string>());
+    } catch (const SettingsError& e) {
+        throw SettingsError(settingName(key) + ": " + e.what());
+    }
+}
+
 platform::GameObject& SettingsReader::object(std::string_view key) const {
     const nlohmann::json* value = find(key);
-    if (value == nullptr) return object_;
+    platform::GameObject& own = self();
+    if (value == nullptr) return own;
     if (!value->is_string()) throw SettingsError(settingName(key) + " must be an object path");
     const std::string path = value->get<std::string>();
-    if (path.empty() || path == ".") return object_;
-    platform::Transform* found = object_.transform().find(path);
+    if (path.empty() || path == ".") return own;
+    platform::Transform* found = own.transform().find(path);
     if (found == nullptr)
-        throw SettingsError(settingName(key) + ": no object \"" + path + "\" below \"" + object_.name() + "\"");
+        throw SettingsError(settingName(key) + ": no object \"" + path + "\" below \"" + own.name() + "\"");
     return found->gameObject();
 }
 

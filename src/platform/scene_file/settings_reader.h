@@ -15,11 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/game_object.h"
 #include "platform/core/vec.h"
 #include "platform/scene_file/component_registry.h"
 
 namespace platform::scene_file {
+
+// "#rrggbb" or "#rrggbbaa"; anything else throws SettingsError.
+platform::Color parseColor(const std::string& text);
 
 class SettingsReader {
 public:
@@ -27,6 +31,9 @@ public:
     // `known` is a SettingsError.
     SettingsReader(const nlohmann::json& settings, platform::GameObject& object,
                    std::initializer_list<std::string_view> known);
+    // Without an object: settings read once when a file loads, before any
+    // object exists (object paths cannot be read then).
+    SettingsReader(const nlohmann::json& settings, std::initializer_list<std::string_view> known);
 
     bool has(std::string_view key) const;
     float number(std::string_view key, float fallback) const;
@@ -35,6 +42,9 @@ public:
     std::string text(std::string_view key, std::string fallback) const;
     // [x, y]
     platform::Vec2 vec2(std::string_view key, platform::Vec2 fallback) const;
+    platform::Color color(std::string_view key, platform::Color fallback) const;
+    // The raw value (a list, say), or nullptr when absent.
+    const nlohmann::json* raw(std::string_view key) const { return find(key); }
 
     // An object of the copy by path from this object: absent or "." is the object
     // itself; "Child/Grandchild" walks down. A path that names nothing throws.
@@ -50,14 +60,16 @@ public:
         return found;
     }
 
-    platform::GameObject& self() const { return object_; }
+    platform::GameObject& self() const;
 
 private:
     const nlohmann::json* find(std::string_view key) const;
     std::string describeMissingComponent(std::string_view key, const platform::GameObject& target) const;
 
+    void checkKnown(std::initializer_list<std::string_view> known) const;
+
     const nlohmann::json& settings_;
-    platform::GameObject& object_;
+    platform::GameObject* object_ = nullptr;
 };
 
 }  // namespace platform::scene_file

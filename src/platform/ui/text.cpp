@@ -53,10 +53,51 @@ Text::Text() : font_(defaultFontName) { raycastTarget = false; }
 void Text::setFontSize(int size) { fontSize_ = std::clamp(size, minimumFontPixels, maximumFontPixels); }
 
 TextAppearance Text::appearanceAt(float outputScale, float rectWidth) const {
+    return appearanceAt(outputScale, rectWidth, fontSize_);
+}
+
+int Text::fittedFontSize(FontLibrary& fonts, Vec2 rectSize) const {
+    if (minFontSize <= 0 || minFontSize >= fontSize_ || text_.empty() || !(rectSize.x > 0.0f)) return fontSize_;
+    const Fit key{text_, font_, fontSize_, minFontSize, wrap, rectSize, 0};
+    if (fit_.fitted > 0 && fit_.text == key.text && fit_.font == key.font && fit_.fontSize == key.fontSize &&
+        fit_.minFontSize == key.minFontSize && fit_.wrap == key.wrap && fit_.rect.x == key.rect.x &&
+        fit_.rect.y == key.rect.y)
+        return fit_.fitted;
+    const auto fits = [&](int size) {
+        TextStyle style;
+        style.font = font_;
+        style.pixelSize = size;
+        style.wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(rectSize.x))) : 0;
+        const TextLayout layout = layoutText(fonts, text_, style);
+        return static_cast<float>(layout.width) <= rectSize.x &&
+               (!wrap || !(rectSize.y > 0.0f) || static_cast<float>(layout.height) <= rectSize.y);
+    };
+    // Sizes that fit run from the minimum up to some size: find the largest.
+    int fitted = minFontSize;
+    if (fits(fontSize_)) {
+        fitted = fontSize_;
+    } else {
+        int low = minFontSize, high = fontSize_ - 1;
+        while (low <= high) {
+            const int middle = (low + high) / 2;
+            if (fits(middle)) {
+                fitted = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+    }
+    fit_ = key;
+    fit_.fitted = fitted;
+    return fitted;
+}
+
+TextAppearance Text::appearanceAt(float outputScale, float rectWidth, int fontSize) const {
     TextAppearance appearance;
     appearance.content = text_;
     appearance.style.font = font_;
-    appearance.style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * outputScale)));
+    appearance.style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * outputScale)));
     // A rectangle without width (not laid out yet) does not wrap every character onto a line.
     const int wrapPixels = static_cast<int>(std::lround(rectWidth * outputScale));
     appearance.style.wrapWidth = wrap && wrapPixels >= 1 ? wrapPixels : 0;
@@ -72,8 +113,10 @@ void Text::draw(UiPainter& painter, const UiFrame& frame) {
     const float scaleX = std::fabs(frame.scale.x);
     const float scaleY = std::fabs(frame.scale.y);
     if (scaleX <= 0.0f || scaleY <= 0.0f) return;
+    const int size = fittedFontSize(painter.fonts, {std::fabs(frame.size.x), std::fabs(frame.size.y)});
+    drawnFontSize_ = size;
     SDL_Texture* picture = texture_.update(painter.renderer.sdl(), painter.fonts,
-                                           appearanceAt(outputScale, std::fabs(frame.size.x)));
+                                           appearanceAt(outputScale, std::fabs(frame.size.x), size));
     if (picture == nullptr) return;
 
     const render::ScreenRect rect = frame.screenRect();

@@ -42,6 +42,14 @@ public:
     TextAnchor alignment = TextAnchor::upperLeft;
     // Wrap at the rectangle's width; otherwise each line runs on as long as it is.
     bool wrap = true;
+    // Shrink to fit: above 0 (and below the font size), a text too big for its
+    // rectangle is drawn at the largest size from its font size down to this one
+    // at which it fits (its width; wrapped, its height as well). A longer
+    // translation then stays inside its button instead of running over it.
+    int minFontSize = 0;
+
+    // The size the text is drawn at in a rectangle of `rectSize` canvas units.
+    int fittedFontSize(FontLibrary& fonts, Vec2 rectSize) const;
 
     void draw(UiPainter& painter, const UiFrame& frame) override;
     void describe(nlohmann::json& out) const override;
@@ -55,6 +63,9 @@ public:
     float prefixWidth(FontLibrary& fonts, std::size_t codePoints) const;
     // The appearance the text gets at an output scale (what is shaped and cached).
     TextAppearance appearanceAt(float outputScale, float rectWidth) const;
+    TextAppearance appearanceAt(float outputScale, float rectWidth, int fontSize) const;
+    // The size of the last drawing (after any shrinking).
+    int drawnFontSize() const { return drawnFontSize_; }
 
     void onDestroy() override { texture_.release(); }
 
@@ -64,6 +75,16 @@ private:
     int fontSize_ = 32;
     TextTexture texture_;
     render::ScreenRect drawnRect_{};
+    int drawnFontSize_ = 0;
+    // The last fit worked out, kept while what it depends on stays the same.
+    struct Fit {
+        std::string text, font;
+        int fontSize = 0, minFontSize = 0;
+        bool wrap = false;
+        Vec2 rect{};
+        int fitted = 0;
+    };
+    mutable Fit fit_;
 };
 
 HorizontalAlign horizontalOf(TextAnchor anchor);
