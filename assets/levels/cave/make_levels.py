@@ -83,7 +83,7 @@ KINDS = {
                  "rigidbody": {"type": "dynamic", "mass": 1, "gravityScale": 1, "freezeY": True, "freezeRotation": True},
                  "colliders": [{"shape": "circle", "radius": 0.3, "trigger": True}],
                  "components": [{"type": "fireMovement1"}],
-                 "comment": "smoulders over a lava crack until the second zone, then shoots left at the runner at its "
+                 "comment": "hovers smouldering over the floor until the second zone, then shoots left at the runner at its "
                             "own height (its height is held: only the push along the floor tells)"},
     "stalagmite": {"sprite": art("stalagmite"), "sortingOrder": -5},
     "crystals": {"sprite": art("crystals"), "sortingOrder": -4},
@@ -246,7 +246,7 @@ def spikes():
 
 
 def lava():
-    p = Pattern("tile_lava", 58, "The hardest stretch: a fire ball shoots out of a lava crack at the runner, a chasm, "
+    p = Pattern("tile_lava", 58, "The hardest stretch: a fire ball shoots at the runner, a chasm, "
                                  "a bat and a cave man.")
     p.ground(-RUN_IN, 24, left_edge=False, step_down=STEP_DOWN)
     p.ground(27, 58.3, right_edge=False)
