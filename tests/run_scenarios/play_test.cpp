@@ -3,6 +3,10 @@
 // brings pick-ups to collect and a bear to die of, and the results lead to a
 // fresh run of the same world.
 
+#include <filesystem>
+#include <string>
+
+#include "progress/world_table.h"
 #include "run_scenarios/runner_session.h"
 
 namespace {
@@ -47,11 +51,24 @@ TEST(RunPlay, ATapJumpsASecondJumpsAgainInTheAirAndAThirdDoesNothing) {
 // The beach has no tile patterns yet: its course sends nuts first, then a
 // jewel, then a bear that ends a run nobody jumps in.
 TEST(RunPlay, TheCourseOfAWorldWithoutItsLevelBringsNutsAJewelAndABear) {
+    // The first world of the table still without its own level folder stands on the interim course.
+    const progress::WorldEntry* bare = nullptr;
+    for (const progress::WorldEntry& world : progress::worlds) {
+        std::error_code ignored;
+        if (!std::filesystem::exists(std::filesystem::path(RUNNER_SOURCE_DIR) / "assets/levels" / world.levelFolder /
+                                         "world.json",
+                                     ignored)) {
+            bare = &world;
+            break;
+        }
+    }
+    if (bare == nullptr) GTEST_SKIP() << "every world has its own level: no run stands on the interim course";
+    const std::string scene(bare->scene);
     RunnerSession game;
     game.command("load main");
-    game.setPref("selectedworld", 1);
+    game.setPref("selectedworld", bare->index);
     game.setPref("justStarted", 1);
-    game.command("load beach");
+    game.command("load " + scene);
     game.playUntilClock(3.5f);
     EXPECT_EQ(game.pref("Score"), 5) << "the row of five nuts on the ground";
     EXPECT_EQ(game.dump().text("ScoreText"), "5");
@@ -67,7 +84,7 @@ TEST(RunPlay, TheCourseOfAWorldWithoutItsLevelBringsNutsAJewelAndABear) {
     game.click("restartButton");
     game.frames(1);
     const Dump fresh = game.dump();
-    EXPECT_EQ(fresh.scene(), "beach");
+    EXPECT_EQ(fresh.scene(), scene);
     EXPECT_LT(fresh.clock(), 0.1f);
     EXPECT_FALSE(fresh.shown("gameOverPanel"));
     EXPECT_EQ(fresh.text("ScoreText"), "5");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "progress/world_table.h"
 #include "run/camera_shake.h"
 #include "run/exit_code1.h"
 #include "run/grounded.h"
@@ -173,22 +175,32 @@ TEST_P(RunSceneContents, ThePlayScreensControlsAreThumbSizedAndApart) {
 INSTANTIATE_TEST_SUITE_P(EveryRunScene, RunSceneContents,
                          ::testing::Values("mainJungle", "beach", "cave", "pharaoh", "ice", "runLab"));
 
-TEST(RunSceneLevels, TheForestRunsItsTileStreamAndTheOthersTheirFloor) {
+// A world with a level folder runs its own tile stream; one without stands on the interim floor.
+TEST(RunSceneLevels, AWorldWithALevelFolderRunsItsTileStreamAndTheOthersTheirFloor) {
     InProcessGame game;
     game.command("load main");
-    game.command("load mainJungle");
-    game.command("frames 2");
-    const auto* stream = game.engine.activeScene()->findObjectOfType<game::repeatingBG>();
-    ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(stream->TilePatterns.size(), 6u);
-    EXPECT_EQ(stream->tileCounter, 1) << "the first pattern is placed in the first frame";
-    EXPECT_EQ(game.engine.find("floor"), nullptr);
-
-    game.command("load beach");
-    EXPECT_EQ(game.engine.activeScene()->findObjectOfType<game::repeatingBG>(), nullptr);
-    ASSERT_NE(game.engine.find("floor"), nullptr);
-    EXPECT_EQ(game.engine.find("floor")->tag(), "Ground");
-    ASSERT_NE(game.engine.find("deathPoint"), nullptr);
+    int withLevels = 0;
+    for (const progress::WorldEntry& world : progress::worlds) {
+        std::error_code ignored;
+        const bool hasLevels = std::filesystem::exists(
+            std::filesystem::path(RUNNER_SOURCE_DIR) / "assets/levels" / world.levelFolder / "world.json", ignored);
+        game.command("load " + std::string(world.scene));
+        game.command("frames 2");
+        const auto* stream = game.engine.activeScene()->findObjectOfType<game::repeatingBG>();
+        if (hasLevels) {
+            ++withLevels;
+            ASSERT_NE(stream, nullptr) << world.name;
+            EXPECT_EQ(stream->TilePatterns.size(), 6u) << world.name;
+            EXPECT_EQ(stream->tileCounter, 1) << world.name << ": the first pattern is placed in the first frame";
+            EXPECT_EQ(game.engine.find("floor"), nullptr) << world.name;
+        } else {
+            EXPECT_EQ(stream, nullptr) << world.name;
+            ASSERT_NE(game.engine.find("floor"), nullptr) << world.name;
+            EXPECT_EQ(game.engine.find("floor")->tag(), "Ground") << world.name;
+            EXPECT_NE(game.engine.find("deathPoint"), nullptr) << world.name;
+        }
+    }
+    EXPECT_GE(withLevels, 1) << "the forest has its level";
 }
 
 TEST(RunSceneRegistry, TheFiveRunsHaveTheirBuildIndices) {

@@ -110,7 +110,8 @@ void circleCollider(GameObject& object, const json& settings, const BuildContext
 }
 
 void capsuleCollider(GameObject& object, const json& settings, const BuildContext&) {
-    const SettingsReader read(settings, object, {"size", "direction", "offset", "trigger", "friction", "bounciness"});
+    const SettingsReader read(settings, object,
+                              {"size", "direction", "offset", "trigger", "friction", "bounciness", "enabled"});
     const platform::Vec2 size = positiveSize(read, {0.5f, 1.0f});
     const std::string direction = read.text("direction", "vertical");
     if (direction != "vertical" && direction != "horizontal")
@@ -120,6 +121,8 @@ void capsuleCollider(GameObject& object, const json& settings, const BuildContex
     capsule.setDirection(direction == "vertical" ? physics::CapsuleDirection::Vertical
                                                  : physics::CapsuleDirection::Horizontal);
     colliderCommon(capsule, read);
+    // A capsule can wait switched off until the game turns it on (the cave man who chases the runner).
+    capsule.setEnabled(read.boolean("enabled", true));
 }
 
 void audioSource(GameObject& object, const json& settings, const BuildContext& context) {

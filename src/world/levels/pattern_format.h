@@ -23,7 +23,7 @@
 //   "rigidbody"   { "type": "dynamic" | "kinematic" | "static", "gravityScale", "mass",
 //                   "freezeRotation", "freezeX", "freezeY", "linearDamping" }
 //   "colliders"   [ { "shape": "box", "size": [w, h] } | { "shape": "circle", "radius": r }
-//                   | { "shape": "capsule", "size": [w, h], "direction": "vertical" },
+//                   | { "shape": "capsule", "size": [w, h], "direction": "vertical", "enabled": false },
 //                   each with optional "offset": [x, y], "trigger", "friction", "bounciness" ]
 //   "sound"       a sound of the bank ("bear") or { "name", "loop", "volume", "playOnAwake" }
 //   "components"  [ { "type": registered name, "settings": { ... } } ]

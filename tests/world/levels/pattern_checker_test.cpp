@@ -1,15 +1,22 @@
-// The pattern checker: every forest pattern, entered at every speed band it can
-// meet, is crossed by some sequence of taps in headless play; a pattern that
-// cannot be crossed is reported with its name and band.
+// The pattern checker: every pattern of every world that has a level folder,
+// entered at every speed band it can meet, is crossed by some sequence of taps
+// in headless play; a pattern that cannot be crossed is reported with its name
+// and band.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "platform/core/log.h"
 #include "level_check/pattern_checker.h"
+#include "progress/world_table.h"
 #include "world/levels/pattern_loader.h"
 #include "world/levels/runner_body.h"
 
@@ -19,13 +26,20 @@ using game::level_check::LevelRig;
 using game::level_check::PatternChecker;
 using game::level_check::SpeedBand;
 
-LevelRig& forestRig() {
-    static LevelRig* rig = [] {
+std::filesystem::path assets() { return std::filesystem::path(RUNNER_SOURCE_DIR) / "assets"; }
+
+// One rig per world, kept for the whole suite.
+LevelRig& rigOf(const std::string& world) {
+    static std::map<std::string, std::unique_ptr<LevelRig>> rigs;
+    std::unique_ptr<LevelRig>& rig = rigs[world];
+    if (!rig) {
         platform::log::setMinimumLevel(platform::log::Level::warning);
-        return new LevelRig({.assets = std::filesystem::path(RUNNER_SOURCE_DIR) / "assets", .world = "forest"});
-    }();
+        rig = std::make_unique<LevelRig>(LevelRig::Options{.assets = assets(), .world = world});
+    }
     return *rig;
 }
+
+LevelRig& forestRig() { return rigOf(std::string(progress::firstWorld.levelFolder)); }
 
 TEST(SpeedBands, EveryBandOfTheTableOnceWithAndWithoutTheSlowDown) {
     const std::vector<SpeedBand> bands = game::level_check::speedBands();
@@ -41,44 +55,65 @@ TEST(SpeedBands, EveryBandOfTheTableOnceWithAndWithoutTheSlowDown) {
 }
 
 struct Case {
+    std::string world;
     std::string pattern;
     bool slowDown;
 };
 
 // Shown by name in the test's output, not as bytes.
-void PrintTo(const Case& c, std::ostream* out) { *out << c.pattern << (c.slowDown ? " with slow-down" : ""); }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.world << " " << c.pattern << (c.slowDown ? " with slow-down" : "");
+}
 
-class EveryForestPattern : public ::testing::TestWithParam<Case> {};
+class EveryPattern : public ::testing::TestWithParam<Case> {};
 
-TEST_P(EveryForestPattern, IsCrossedAtEverySpeedBand) {
-    LevelRig& rig = forestRig();
+TEST_P(EveryPattern, IsCrossedAtEverySpeedBand) {
+    LevelRig& rig = rigOf(GetParam().world);
     ASSERT_TRUE(rig.ok()) << rig.error().text();
     const game::levels::LoadedPattern* pattern = nullptr;
     for (const auto* p : rig.levels().distinctPatterns())
         if (p->name == GetParam().pattern) pattern = p;
-    ASSERT_NE(pattern, nullptr) << GetParam().pattern << " is not a pattern of the forest";
+    ASSERT_NE(pattern, nullptr) << GetParam().pattern << " is not a pattern of " << GetParam().world;
     PatternChecker checker(rig);
     for (const SpeedBand& band : game::level_check::speedBands()) {
         if (band.slowDown != GetParam().slowDown) continue;
         const game::level_check::CrossingVerdict verdict = checker.check(*pattern, band, 40);
-        EXPECT_TRUE(verdict.crossed) << pattern->name << " at " << band.name() << ": " << verdict.failure;
+        EXPECT_TRUE(verdict.crossed) << GetParam().world << " " << pattern->name << " at " << band.name() << ": "
+                                     << verdict.failure;
         if (verdict.crossed) {
             EXPECT_FALSE(verdict.taps.empty()) << pattern->name << " at " << band.name() << ": crossed without a jump";
         }
     }
 }
 
-std::vector<Case> forestCases() {
+// The patterns named by each world file of the world table, read before the
+// rigs load them so that every pattern is a test of its own. A world without
+// a level folder has none; a world file that cannot be read gives a case that
+// fails with the rig's error.
+std::vector<Case> everyWorldsCases() {
     std::vector<Case> cases;
-    for (const char* name : {"tile_intro", "tile_meadow", "tile_bears", "tile_bats", "tile_canopy", "tile_ferry",
-                             "tile_mushrooms"})
-        for (bool slow : {false, true}) cases.push_back({name, slow});
+    for (const progress::WorldEntry& world : progress::worlds) {
+        const std::filesystem::path file = assets() / "levels" / world.levelFolder / "world.json";
+        std::ifstream in(file);
+        if (!in) continue;
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        std::set<std::string> names;
+        for (const char* list : {"patterns", "firstStart"}) {
+            if (!doc.is_object() || !doc.contains(list) || !doc[list].is_array()) continue;
+            for (const nlohmann::json& name : doc[list])
+                if (name.is_string()) names.insert(std::filesystem::path(name.get<std::string>()).stem().string());
+        }
+        if (names.empty()) names.insert("unreadable_world_file");
+        for (const std::string& name : names)
+            for (bool slow : {false, true}) cases.push_back({std::string(world.levelFolder), name, slow});
+    }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forest, EveryForestPattern, ::testing::ValuesIn(forestCases()),
+INSTANTIATE_TEST_SUITE_P(WorldTable, EveryPattern, ::testing::ValuesIn(everyWorldsCases()),
                          [](const ::testing::TestParamInfo<Case>& param) {
-                             return param.param.pattern + (param.param.slowDown ? "_slowDown" : "_normal");
+                             return param.param.world + "_" + param.param.pattern +
+                                    (param.param.slowDown ? "_slowDown" : "_normal");
                          });
 
 // A pattern with a gap no jump spans: every plan falls, and the verdict says where.

@@ -152,7 +152,8 @@ const char* const patternText = R"json({ "version": 1, "pattern": {
           { "kind": "thing", "name": "nut", "position": [0, 0.5], "repeat": { "count": 3, "step": [1.5, 0] } } ] },
       { "kind": "bigger", "name": "big", "position": [6, 1], "rotation": 30, "settings": { "Probe": { "word": "own" } },
         "colliders": [ { "shape": "box", "size": [1, 2], "offset": [0, 1] },
-                       { "shape": "capsule", "size": [0.5, 1.5], "direction": "horizontal", "trigger": true } ] },
+                       { "shape": "capsule", "size": [0.5, 1.5], "direction": "horizontal", "trigger": true,
+                         "enabled": false } ] },
       { "name": "hidden", "active": false, "components": [ { "type": "Probe" } ] },
       { "name": "looks", "sprite": "x.svg", "size": [3, 1], "color": "#ff000080", "flipX": true,
         "animator": "Animation/nut", "sound": { "name": "beep", "loop": true, "volume": 0.5 } }
@@ -218,6 +219,8 @@ TEST(PatternBuild, ACopyHasTheTreeTheFileDescribes) {
     ASSERT_NE(capsule, nullptr);
     EXPECT_EQ(capsule->direction(), platform::physics::CapsuleDirection::Horizontal);
     EXPECT_TRUE(capsule->isTrigger());
+    EXPECT_FALSE(capsule->enabled()) << "a capsule can wait switched off until the game turns it on";
+    EXPECT_TRUE(box->enabled());
 
     // Built hidden: its component waits to be created until it is shown.
     platform::GameObject& hidden = root.transform().find("hidden")->gameObject();
