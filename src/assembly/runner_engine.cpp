@@ -6,6 +6,7 @@
 #include "platform/audio/sound_bank.h"
 #include "platform/resources/resources.h"
 #include "scenes/level_cache.h"
+#include "scenes/screen_library.h"
 
 #include <SDL.h>
 
@@ -64,6 +65,11 @@ std::vector<Part> RunnerEngine::gameParts(Settings& settings) {
     parts.push_back({Stage::game, [this](platform::assembly::EngineAssembly& modules) {
                          levels_ = &modules.offer(modules.keep(std::make_unique<scenes::LevelCache>(
                              &modules.sprites(), modules.engine().service<platform::audio::SoundBank>())));
+                     }});
+    // The run scenes' screen files, read once per engine from its assets folder.
+    parts.push_back({Stage::game, [this](platform::assembly::EngineAssembly& modules) {
+                         screens_ = &modules.offer(modules.keep(
+                             std::make_unique<scenes::ScreenLibrary>(modules.resources().assetsRoot())));
                      }});
     if (settings.withAds) {
         const platform::ads::SimulatedAdSettings network =

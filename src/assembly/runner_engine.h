@@ -22,7 +22,7 @@
 //                               flags (the "countries/" table joins with the main page)
 //   platform::ui::TextTable     the interface texts (I18n/en)
 //   platform::audio::SoundBank  the sounds of assets/sounds/effects.json
-//   platform::ads::AdProvider, game::hub::AdUnitIds, scenes::LevelCache
+//   platform::ads::AdProvider, game::hub::AdUnitIds, scenes::LevelCache, scenes::ScreenLibrary
 //
 // Destroying it ends the engine first, then takes everything down in reverse.
 
@@ -45,6 +45,7 @@ class AdsModule;
 }
 namespace scenes {
 class LevelCache;
+class ScreenLibrary;
 }
 
 namespace game::assembly {
@@ -106,6 +107,7 @@ public:
     game::hub::AdsModule* adsModule() { return adsModule_; }
     game::bot::BotModule& bot() { return *bot_; }
     scenes::LevelCache& levels() { return *levels_; }
+    scenes::ScreenLibrary& screens() { return *screens_; }
 
 private:
     std::vector<Part> gameParts(Settings& settings);
@@ -114,6 +116,7 @@ private:
     game::hub::AdsModule* adsModule_ = nullptr;
     game::bot::BotModule* bot_ = nullptr;
     scenes::LevelCache* levels_ = nullptr;
+    scenes::ScreenLibrary* screens_ = nullptr;
     std::unique_ptr<platform::assembly::EngineAssembly> assembly_;
 };
 

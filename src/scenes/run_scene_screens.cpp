@@ -1,9 +1,10 @@
 #include "scenes/run_scene_screens.h"
 
+#include "scenes/screen_library.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "platform/scene_file/operation_table.h"
 #include "platform/scene_file/screen_file.h"
 #include "platform/scene_file/settings_reader.h"
+#include "progress/world_table.h"
 #include "platform/scene_file/text_styles.h"
 #include "platform/ui/text_table.h"
 #include "run/move_sc.h"
@@ -35,10 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace sf = platform::scene_file;
-
-// Each world's restart, as move_sc names it.
-constexpr const char* restartOperations[] = {"restartScene", "restartBeachScene", "restartCaveScene",
-                                             "restartPharaohScene", "restartIceScene"};
 
 // The pictures are checked once, when the file loads; each build only looks them up.
 sf::PreparedComponent frameCycle(const nlohmann::json& settings) {
@@ -69,44 +67,18 @@ sf::PreparedComponent frameCycle(const nlohmann::json& settings) {
     };
 }
 
-// What a screen file is, once read and trial-built: it holds no engine's
-// state (the pictures, texts and actions are looked up again through the
-// scene's own context at every build), so one copy serves every engine of the
-// process. The registry lives here because the specs point at its factories.
-struct ScreenLibrary {
-    std::mutex mutex;
-    sf::ComponentRegistry registry;
-    std::optional<sf::TextStyles> styles;
-    bool stylesRead = false;
-    std::map<std::string, std::shared_ptr<const sf::LoadedScreen>, std::less<>> screens;
-
-    ScreenLibrary() {
-        sf::registerEngineComponents(registry);
-        registerScreenComponents(registry);
-    }
-};
-
-ScreenLibrary& library() {
-    static ScreenLibrary kept;
-    return kept;
-}
-
-fs::path assetsOf(const platform::Engine& engine) {
-    if (const auto* resources = engine.service<platform::Resources>()) return resources->assetsRoot();
-    return platform::Resources::locateAssets(fs::path());
-}
-
-sf::BuildContext contextFor(RunSceneBuild& build, const ScreenLibrary& kept) {
+sf::BuildContext contextFor(RunSceneBuild& build, ScreenLibrary& kept) {
     platform::Engine& engine = build.scene.engine();
     sf::BuildContext context;
     context.sprites = engine.service<platform::render::SpriteLibrary>();
     context.sounds = engine.service<platform::audio::SoundBank>();
     context.texts = &platform::ui::texts(engine);
-    context.styles = kept.styles ? &*kept.styles : nullptr;
+    context.styles = kept.styles();
     context.operations = &gameOperations();
     context.values["price"] = std::to_string(game::move_sc::continuePrice);
-    const int world = build.world >= 0 && build.world < static_cast<int>(std::size(restartOperations)) ? build.world : 0;
-    context.values["restart"] = restartOperations[world];
+    // The results' restart button restarts this scene's world (the forest's where the world is unknown).
+    const progress::WorldEntry* world = progress::worldAt(build.world);
+    context.values["restart"] = std::string((world != nullptr ? *world : *progress::worldAt(0)).restartOperation);
     context.values["reward"] = std::to_string(game::hub::videoRewardDiamonds);
     return context;
 }
@@ -143,32 +115,14 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
 
 std::vector<platform::GameObject*> buildScreenFile(RunSceneBuild& build, std::string_view file,
                                                    platform::GameObject& parent) {
-    ScreenLibrary& kept = library();
-    std::shared_ptr<const sf::LoadedScreen> screen;
-    sf::BuildContext context;
-    {
-        // Only the library is guarded; the build below runs unlocked.
-        const std::lock_guard lock(kept.mutex);
-        const fs::path assets = assetsOf(build.scene.engine());
-        if (!kept.stylesRead) {
-            kept.stylesRead = true;
-            sf::LoadError error;
-            kept.styles = sf::TextStyles::load(assets / "ui" / "styles.json", error);
-            if (!kept.styles) platform::log::error("screens: the text styles cannot be used: " + error.text());
-        }
-        context = contextFor(build, kept);
-        auto found = kept.screens.find(file);
-        if (found == kept.screens.end()) {
-            sf::LoadError error;
-            std::optional<sf::LoadedScreen> loaded = sf::loadScreen(assets / file, kept.registry, context, error);
-            if (!loaded) {
-                platform::log::error("screens: " + error.text());
-                return {};
-            }
-            found = kept.screens.emplace(std::string(file), std::make_shared<const sf::LoadedScreen>(std::move(*loaded))).first;
-        }
-        screen = found->second;
+    auto* kept = build.scene.engine().service<ScreenLibrary>();
+    if (kept == nullptr) {
+        platform::log::error("screens: this engine keeps no screen library; \"" + std::string(file) + "\" is not built");
+        return {};
     }
+    sf::BuildContext context = contextFor(build, *kept);
+    const std::shared_ptr<const sf::LoadedScreen> screen = kept->screen(file, context);
+    if (!screen) return {};
     sf::LoadError error;
     std::vector<platform::GameObject*> roots = sf::buildScreen(build.scene, *screen, &parent, std::move(context), error);
     if (roots.empty()) platform::log::error("screens: " + error.text());
@@ -185,3 +139,37 @@ platform::GameObject* objectAt(platform::GameObject& root, std::string_view path
 }
 
 }  // namespace scenes::run_scene
+
+namespace scenes {
+
+namespace sf = platform::scene_file;
+
+ScreenLibrary::ScreenLibrary(std::filesystem::path assets) : assets_(std::move(assets)) {
+    sf::registerEngineComponents(registry_);
+    run_scene::registerScreenComponents(registry_);
+}
+
+const sf::TextStyles* ScreenLibrary::styles() {
+    if (!stylesRead_) {
+        stylesRead_ = true;
+        sf::LoadError error;
+        styles_ = sf::TextStyles::load(assets_ / "ui" / "styles.json", error);
+        if (!styles_) platform::log::error("screens: the text styles cannot be used: " + error.text());
+    }
+    return styles_ ? &*styles_ : nullptr;
+}
+
+std::shared_ptr<const sf::LoadedScreen> ScreenLibrary::screen(std::string_view file, const sf::BuildContext& context) {
+    if (auto found = screens_.find(file); found != screens_.end()) return found->second;
+    sf::LoadError error;
+    std::optional<sf::LoadedScreen> loaded = sf::loadScreen(assets_ / file, registry_, context, error);
+    std::shared_ptr<const sf::LoadedScreen> screen;
+    if (loaded) {
+        screen = std::make_shared<const sf::LoadedScreen>(std::move(*loaded));
+    } else {
+        platform::log::error("screens: " + error.text());
+    }
+    return screens_.emplace(std::string(file), std::move(screen)).first->second;
+}
+
+}  // namespace scenes

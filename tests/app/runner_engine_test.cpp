@@ -32,6 +32,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/level_cache.h"
+#include "scenes/screen_library.h"
 #include "scenes/scene_list.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,7 @@ TEST(RunnerEngineAssembly, TheScenesEndBeforeAnyModuleGoes) {
     EXPECT_TRUE(heard) << "the scene's onDestroy ran while the audio module was there";
 }
 
-TEST(RunnerEngineLevels, TwoEnginesOneAfterTheOtherNeverShareALevelCache) {
+TEST(RunnerEngineLevels, TwoEnginesOneAfterTheOtherNeverShareALevelCacheOrScreenLibrary) {
     const fs::path forest = assets() / "levels" / "forest";
     for (int engineNumber = 1; engineNumber <= 2; ++engineNumber) {
         SCOPED_TRACE("engine " + std::to_string(engineNumber));
@@ -262,6 +263,9 @@ TEST(RunnerEngineLevels, TwoEnginesOneAfterTheOtherNeverShareALevelCache) {
         ASSERT_EQ(cache, &runner.levels());
         EXPECT_EQ(cache->find(forest), nullptr) << "a new engine has read no level yet";
         EXPECT_EQ(cache->reads(), 0);
+        auto* screens = runner.engine().service<scenes::ScreenLibrary>();
+        ASSERT_EQ(screens, &runner.screens());
+        EXPECT_EQ(screens->reads(), 0) << "a new engine has read no screen yet";
 
         scenes::registerAll(runner.engine().scenes());
         ASSERT_TRUE(runner.engine().scenes().load("mainJungle"));
@@ -273,12 +277,16 @@ TEST(RunnerEngineLevels, TwoEnginesOneAfterTheOtherNeverShareALevelCache) {
         EXPECT_EQ(entry->context.sounds, runner.engine().service<platform::audio::SoundBank>());
         EXPECT_NE(entry->context.sounds, nullptr);
 
+        const int screensRead = screens->reads();
+        EXPECT_GT(screensRead, 0);
+
         // A restart builds from the same templates, read once.
         for (int frame = 0; frame < 30; ++frame) runner.engine().runFrame();
         ASSERT_TRUE(runner.engine().scenes().load("mainJungle"));
         for (int frame = 0; frame < 30; ++frame) runner.engine().runFrame();
         EXPECT_EQ(cache->reads(), 1);
         EXPECT_EQ(cache->find(forest), entry);
+        EXPECT_EQ(screens->reads(), screensRead);
         EXPECT_NE(runner.engine().find("tileStream"), nullptr);
     }
 }
