@@ -1,7 +1,7 @@
 #pragma once
 // The run scenes' screens from their files (assets/scenes/run/): the game's
 // operations that their buttons call, the game components they name, and the
-// loading, once per process, of each file with its trial build.
+// loading, once per engine (the engine's ScreenLibrary), of each file with its trial build.
 
 #include <string_view>
 #include <vector>
