@@ -65,11 +65,11 @@ TEST(PatternText, FaultsNameTheFileAndTheLine) {
 
 TEST(PatternText, APositionIsCountedInLinesAndColumns) {
     const std::string text = "ab\ncd\n\nef";
-    struct Case {
+    struct PositionCase {
         std::size_t byte;
         int line, column;
     } cases[] = {{0, 1, 1}, {1, 1, 2}, {3, 2, 1}, {6, 3, 1}, {8, 4, 2}, {500, 4, 3}};
-    for (const Case& c : cases) {
+    for (const PositionCase& c : cases) {
         const game::levels::TextPosition p = game::levels::positionOfByte(text, c.byte);
         EXPECT_EQ(p.line, c.line) << c.byte;
         EXPECT_EQ(p.column, c.column) << c.byte;
