@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
+#include "support/logged_errors.h"
 
 namespace platform::physics {
 namespace {
@@ -309,6 +310,8 @@ TEST_F(GroundWorld, DisabledBodyGoesSilent) {
 }
 
 TEST(WorldErrors, DuplicateKeysAndUnknownBodiesAreRefused) {
+    const test_support::ExpectLoggedError expect("exists already");
+    const test_support::ExpectLoggedError expectToo("names unknown body");
     log::Capture capture;
     World world;
     EXPECT_TRUE(world.addBody(1, body(BodyType::Static, {})));
@@ -324,6 +327,7 @@ TEST(WorldErrors, DuplicateKeysAndUnknownBodiesAreRefused) {
 }
 
 TEST(WorldErrors, LayerOutsideTheRangeIsRefused) {
+    const test_support::ExpectLoggedError expect("0..31");
     log::Capture capture;
     World world;
     world.addBody(1, body(BodyType::Static, {}));

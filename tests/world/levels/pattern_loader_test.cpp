@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/logged_errors.h"
 #include "world/levels/load_error.h"
 #include "world/levels/pattern_loader.h"
 
@@ -159,6 +160,8 @@ const char* const patternText = R"json({ "version": 1, "pattern": {
     ] } })json";
 
 TEST(PatternBuild, ACopyHasTheTreeTheFileDescribes) {
+    // Expected: the levels' test engine has no animation library, so the pattern's animator reports it.
+    const test_support::ExpectLoggedError expect("no animation library to load");
     LoadError error;
     const std::optional<Kinds> kinds = game::levels::parseKinds("kinds.json", kindsText, error);
     ASSERT_TRUE(kinds) << error.text();
@@ -238,6 +241,8 @@ TEST(PatternBuild, ACopyHasTheTreeTheFileDescribes) {
 }
 
 TEST(PatternBuild, LoadingCreatesNoComponentAndEveryCopyIsItsOwn) {
+    // Expected: the levels' test engine has no animation library, so the pattern's animator reports it.
+    const test_support::ExpectLoggedError expect("no animation library to load");
     LoadError error;
     const std::optional<Kinds> kinds = game::levels::parseKinds("kinds.json", kindsText, error);
     ASSERT_TRUE(kinds);
