@@ -10,8 +10,6 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 5> landingTags = {"Ground", "boat", "land", "camel", "horse"};
-constexpr int landedPhase = 2;
-constexpr int jumpedPhase = 1;
 
 }  // namespace
 

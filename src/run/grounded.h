@@ -12,6 +12,10 @@
 
 namespace game {
 
+// The values of grounded::grassNo.
+inline constexpr int jumpedPhase = 1;
+inline constexpr int landedPhase = 2;
+
 class grounded : public platform::Component {
 public:
     // The jump phase the controller reads for the jump animation: 2 after a

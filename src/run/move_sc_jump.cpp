@@ -14,8 +14,6 @@ namespace {
 constexpr float tapJumpImpulse = 18.5f;
 constexpr float keyJumpImpulse = 21.0f;
 constexpr float doubleJumpAnimationSpeed = 0.5f;
-constexpr int jumpedPhase = 1;
-constexpr int landedPhase = 2;
 
 }  // namespace
 

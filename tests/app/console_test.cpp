@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/input/input_module.h"
 #include "platform/store/prefs_store.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -224,6 +225,7 @@ TEST_F(ConsoleTest, TextThatIsNotUtf8StillGivesAValidAnswer) {
 }
 
 TEST_F(ConsoleTest, NewCommandsJoinWithoutTouchingTheParser) {
+    const test_support::ExpectLoggedError expect("exists already");
     int taps = 0;
     EXPECT_TRUE(registry.add({"probe down", "probe down X Y", "press", [&](ConsoleContext&, const auto& args) {
                                   ++taps;

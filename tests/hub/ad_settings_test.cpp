@@ -9,6 +9,7 @@
 #include "hub/ads/simulated_ad_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ TEST(AdUnitIds, TheAppsIdsWinOverTheEnvironment) {
 }
 
 TEST(SimulatedAdSettings, NumbersInRangeAreTakenOthersLoggedAndTheDefaultKept) {
+    const test_support::ExpectLoggedError expect("is not a number from");
     const platform::ads::SimulatedAdSettings defaults;
     struct Case {
         const char* fill;

@@ -3,6 +3,7 @@
 
 #include "ads_test_support.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ TEST_F(InterstitialTest, EverySecondCountedContactShowsTheLoadedInterstitial) {
 }
 
 TEST_F(InterstitialTest, ShowingBeforeAnyRequestLogsErrorAndTheCounterIsResetAllTheSame) {
+    const test_support::ExpectLoggedError expect("error");
     loadRun();
     {
         const log::Capture capture;

@@ -9,6 +9,7 @@
 #include "online/sign_in.h"
 #include "online_test_support.h"
 #include "progress/keys.h"
+#include "support/logged_errors.h"
 
 namespace onlinetest {
 namespace {
@@ -157,6 +158,7 @@ TEST_P(AccountFlow, WrongCaseDifferingAndUnknownLookAlike) {
 }
 
 TEST_P(AccountFlow, ASignInRecordWithoutATokenIsNotApplied) {
+    const test_support::ExpectLoggedError expect("carries no session token");
     const auto creator = newDevice();
     ASSERT_TRUE(createFromDevice(*creator, "runner1", "Secret12"));
     proxy->rewriteReplies("userlogdb.php", [](std::string body) {

@@ -8,6 +8,7 @@
 #include "online/banners.h"
 #include "online/reply_kind.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ HttpResponse httpFailure(long status) {
 }
 
 TEST(ReplyKind, TheFirstTestThatHoldsDecides) {
+    const test_support::ExpectLoggedError expect("json: malformed reply");
     struct Case {
         const char* what;
         HttpResponse response;

@@ -5,6 +5,7 @@
 #include "platform/store/prefs_store.h"
 #include "progress/challenge_award.h"
 #include "progress/challenge_codes.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ TEST(ChallengeAward, ARebuiltCodeReadsAsTheShortCodeDidInEveryOtherWorld) {
 }
 
 TEST(ChallengeAward, ACodeWithNoRoomLeftIsKeptAndLogged) {
+    const test_support::ExpectLoggedError expect("has no room for the digit");
     platform::log::Capture capture;
     platform::log::setStderrEnabled(false);
     EXPECT_EQ(progress::codeAfterCompletion(INT_MAX, 1), INT_MAX);

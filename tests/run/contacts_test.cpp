@@ -8,6 +8,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "run/hazard_tags.h"
 #include "run_test_support.h"
+#include "support/logged_errors.h"
 
 namespace run_test {
 namespace {
@@ -127,6 +128,7 @@ TEST_F(Contacts, DeathEndsTheMagnetAndSuperDisplaysButNotTheSlowDown) {
 }
 
 TEST_F(Contacts, ASceneWithoutRhinoSoundsLogsAndTheDeathGoesOn) {
+    const test_support::ExpectLoggedError expect("error");
     player().rhinoSound = nullptr;
     platform::log::Capture log;
     dieByBear();

@@ -5,6 +5,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "run_test_support.h"
+#include "support/logged_errors.h"
 
 namespace run_test {
 namespace {
@@ -118,6 +119,7 @@ TEST_F(SetUp, ACharacterOutsideTheFourKeepsTheScenesLook) {
 }
 
 TEST_F(SetUp, WithoutAStoreTheRunStillPlaysAndSaysSo) {
+    const test_support::ExpectLoggedError expect("no progress store");
     platform::log::Capture log;
     engine.provide<platform::PrefsStore>(nullptr);
     loadRun();

@@ -11,6 +11,7 @@
 #include "platform/net/net_module.h"
 #include "platform/net/reachability.h"
 #include "run_test_support.h"
+#include "support/logged_errors.h"
 #include "support/recording_server.h"
 
 namespace run_test {
@@ -127,6 +128,7 @@ TEST_F(Upload, AFailedUploadIsLoggedAndTheStoreKeepsTheRun) {
 }
 
 TEST_F(RunSceneTest, WithoutAServerLinkTheUploadSaysSoAndTheRunGoesOn) {
+    const test_support::ExpectLoggedError expect("no game server link");
     store.setInt("asGuest", 0);
     loadRun();
     frames(60);

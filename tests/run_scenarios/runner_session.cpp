@@ -15,7 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double frameSeconds = 1.0 / 60.0;
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 const json& nothing() {
     static const json none;
@@ -133,9 +133,9 @@ Dump RunnerSession::playUntilClock(float clock, double limit) {
     double spent = 0.0;
     while (now.clock() < clock && spent < limit) {
         const double behind = static_cast<double>(clock - now.clock());
-        const int count = std::max(1, static_cast<int>(std::floor(behind / frameSeconds)));
+        const int count = std::max(1, static_cast<int>(std::floor(behind / kFrameSeconds)));
         frames(count);
-        spent += count * frameSeconds;
+        spent += count * kFrameSeconds;
         now = dump();
     }
     EXPECT_GE(now.clock(), clock) << "the run clock stood at " << now.clock();

@@ -8,6 +8,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/sprite_renderer.h"
 #include "hub/ads/interstitial_ad_manager.h"
+#include "support/logged_errors.h"
 #include "world/hazards/hazard_members.h"
 #include "world_test_support.h"
 
@@ -219,6 +220,8 @@ TEST_F(HazardsTest, SuperPowerOrInvulnerabilityLeavesTheCounterAlone) {
 // The contact that kills the player still counts: the player could be hurt as
 // it began. After that the player is dead and nothing counts.
 TEST_F(HazardsTest, TheKillingContactCountsAndLaterOnesDoNot) {
+    // Expected: the kill asks for an interstitial that was never requested, and the ad manager says "error".
+    const test_support::ExpectLoggedError expect("error");
     const Kind& bear = kinds[2];
     store.setInt("AdCounter", 0);
     loadRun();

@@ -12,6 +12,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "support/logged_errors.h"
 #include "world/stream/pattern_choice.h"
 #include "world/stream/repeating_bg.h"
 #include "world/stream/spawner.h"
@@ -206,6 +207,7 @@ TEST_F(TileStreamTest, TheStartGroundKeepsGoingAt7AfterTheDeath) {
 }
 
 TEST_F(TileStreamTest, ASceneWithoutSixPatternsPlacesNothingAndSaysWhy) {
+    const test_support::ExpectLoggedError expect("no pattern will be placed");
     extraBuild = [this, full = extraBuild](platform::Scene& s) {
         full(s);
         s.find("tileStream")->getComponent<game::repeatingBG>()->TilePatterns.pop_back();

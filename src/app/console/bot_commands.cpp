@@ -40,7 +40,7 @@ nlohmann::json off(ConsoleContext& c, const CommandArgs& args) {
     return state(bot);
 }
 
-nlohmann::json status(ConsoleContext& c, const CommandArgs& args) {
+nlohmann::json botStatus(ConsoleContext& c, const CommandArgs& args) {
     args.expectAtMost(0, "bot");
     return state(botOf(c));
 }
@@ -50,7 +50,7 @@ nlohmann::json status(ConsoleContext& c, const CommandArgs& args) {
 void addBotCommands(CommandRegistry& registry) {
     registry.add({"bot on", "bot on", "the autopilot plays: it looks ahead and taps to jump, and restarts after a death", on});
     registry.add({"bot off", "bot off", "the autopilot stops playing", off});
-    registry.add({"bot", "bot", "whether the autopilot plays, its runs, taps and distances", status});
+    registry.add({"bot", "bot", "whether the autopilot plays, its runs, taps and distances", botStatus});
 }
 
 }  // namespace app::console

@@ -14,6 +14,7 @@ struct LogState {
     Level minimum = Level::debug;
     bool toStderr = true;
     Capture* capture = nullptr;
+    Observer observer = nullptr;
 };
 
 LogState& state() {
@@ -49,6 +50,7 @@ std::string timestamp() {
 
 void write(Level level, std::string_view message) {
     LogState& s = state();
+    if (s.observer != nullptr) s.observer(level, message);
     if (level < s.minimum) return;
     for (Capture* c = s.capture; c != nullptr; c = c->outer_) c->lines_.emplace_back(message);
 
@@ -75,6 +77,8 @@ void closeFile() { state().file.close(); }
 void setMinimumLevel(Level level) { state().minimum = level; }
 
 void setStderrEnabled(bool enabled) { state().toStderr = enabled; }
+
+void setObserver(Observer observer) { state().observer = observer; }
 
 Capture::Capture() : outer_(state().capture) { state().capture = this; }
 

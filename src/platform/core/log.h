@@ -27,6 +27,12 @@ void setMinimumLevel(Level level);
 // Standard error can be silenced (tests that provoke errors on purpose).
 void setStderrEnabled(bool enabled);
 
+// Sees every line, whatever the minimum level, before it is written: the test
+// suites fail a test on an error it did not expect. One observer; nullptr
+// removes it.
+using Observer = void (*)(Level level, std::string_view message);
+void setObserver(Observer observer);
+
 // Collects the messages written while it lives (without timestamps), so a test
 // can assert that an error was reported. Captures nest.
 class Capture {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/angles.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -10,11 +11,9 @@
 namespace platform {
 namespace {
 
-constexpr float degreesToRadians = 3.14159265358979323846f / 180.0f;
-
 Vec3 rotateZ(Vec3 v, float degrees) {
     if (degrees == 0.0f) return v;
-    const float radians = degrees * degreesToRadians;
+    const float radians = degrees * kRadiansPerDegree;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};

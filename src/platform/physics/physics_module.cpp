@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "platform/core/angles.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -16,8 +16,6 @@
 
 namespace platform::physics {
 namespace {
-
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 
 Pose poseOf(const Transform& t) { return Pose{t.position().xy(), t.rotation() * kRadiansPerDegree}; }
 

@@ -1,16 +1,12 @@
 #include "platform/physics/rigidbody2d.h"
 
-#include <numbers>
-
+#include "platform/core/angles.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_module.h"
 
 namespace platform::physics {
-namespace {
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
-}
 
 Rigidbody2D::~Rigidbody2D() {
     if (module_ != nullptr && key_ != 0) module_->removeBody(*this);

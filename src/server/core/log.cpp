@@ -9,6 +9,7 @@ namespace server::log {
 namespace {
 
 std::atomic<bool> stderrEnabled{true};
+std::atomic<Observer> observer{nullptr};
 std::mutex captureMutex;
 Capture* activeCapture = nullptr;
 
@@ -50,7 +51,10 @@ void emit(std::string_view level, const std::string& message) {
 
 }  // namespace
 
-void write(Level level, std::string_view message) { emit(levelName(level), std::string(message)); }
+void write(Level level, std::string_view message) {
+    if (const Observer seen = observer.load()) seen(level, message);
+    emit(levelName(level), std::string(message));
+}
 
 // A path as it may be logged: printable ASCII only, cut short. The path comes
 // from the client, so a line break in it must not forge a line of its own.
@@ -81,6 +85,8 @@ void request(std::string_view method, std::string_view path, int status, double 
 }
 
 void setStderrEnabled(bool enabled) { stderrEnabled.store(enabled); }
+
+void setObserver(Observer seen) { observer.store(seen); }
 
 Capture::Capture() {
     const std::lock_guard lock(captureMutex);

@@ -24,6 +24,12 @@ void request(std::string_view method, std::string_view path, int status, double 
 // Standard error can be silenced (tests, benchmarks).
 void setStderrEnabled(bool enabled);
 
+// Sees every line but the request lines, from any thread, before it is
+// written: the test suites fail a test on an error it did not expect. Set it
+// before the server's threads start; nullptr removes it.
+using Observer = void (*)(Level level, std::string_view message);
+void setObserver(Observer observer);
+
 // Collects every line written while it lives, from any thread, so a test can
 // look at what the server logged. One capture at a time.
 class Capture {

@@ -5,7 +5,7 @@
 namespace platform::audio {
 namespace {
 
-ClipPtr clipOfSeconds(const std::string& name, double seconds) {
+ClipPtr clipLasting(const std::string& name, double seconds) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->samples.assign(static_cast<std::size_t>(seconds * kSampleRate), 100);
@@ -14,8 +14,8 @@ ClipPtr clipOfSeconds(const std::string& name, double seconds) {
 
 TEST(SilentBackend, SoundPlaysForItsLengthUnlessLooping) {
     SilentBackend backend;
-    const VoiceId once = backend.play(clipOfSeconds("once", 0.5), false, 1.0f);
-    const VoiceId loop = backend.play(clipOfSeconds("loop", 0.5), true, 1.0f);
+    const VoiceId once = backend.play(clipLasting("once", 0.5), false, 1.0f);
+    const VoiceId loop = backend.play(clipLasting("loop", 0.5), true, 1.0f);
     backend.advance(0.4);
     EXPECT_TRUE(backend.isPlaying(once));
     backend.advance(0.2);
@@ -26,7 +26,7 @@ TEST(SilentBackend, SoundPlaysForItsLengthUnlessLooping) {
 
 TEST(SilentBackend, RecordsPlaysStopsAndVolumeChanges) {
     SilentBackend backend;
-    const VoiceId v = backend.play(clipOfSeconds("jump", 1.0), false, 0.8f);
+    const VoiceId v = backend.play(clipLasting("jump", 1.0), false, 0.8f);
     backend.setVolume(v, 0.0f);
     backend.stop(v);
     backend.stop(v);  // a second stop of a finished voice records nothing

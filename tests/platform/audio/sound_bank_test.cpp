@@ -6,6 +6,7 @@
 
 #include "platform/audio/sound_bank.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 namespace platform::audio {
 namespace {
@@ -32,6 +33,7 @@ TEST(SoundBank, ShipsEverySoundTheGamePlays) {
 }
 
 TEST(SoundBank, RejectsMalformedFilesAndNamesTheFault) {
+    const test_support::ExpectLoggedError expect("sound bank test.json");
     struct Case {
         const char* text;
         const char* expectedInLog;

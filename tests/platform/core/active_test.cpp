@@ -6,6 +6,7 @@
 
 #include "core_test_support.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 using core_test::Journal;
 using core_test::Recorder;
@@ -128,6 +129,7 @@ TEST_F(ActiveTest, ReparentingUnderAHiddenParentHidesTheChild) {
 }
 
 TEST_F(ActiveTest, LayersStayWithinZeroToThirtyOne) {
+    const test_support::ExpectLoggedError expect("is outside 0..31");
     GameObject& o = scene->createObject("o");
     o.setLayer(31);
     platform::log::Capture capture;

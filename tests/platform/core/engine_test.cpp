@@ -7,6 +7,7 @@
 
 #include "core_test_support.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 using core_test::Journal;
 using core_test::Recorder;
@@ -207,6 +208,7 @@ TEST(EngineTest, ModulesAreFoundByType) {
 }
 
 TEST(EngineTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    const test_support::ExpectLoggedError expect("hook pollInput failed");
     class Broken : public EngineModule {
     public:
         void pollInput(Engine&) override { throw std::runtime_error("device gone"); }

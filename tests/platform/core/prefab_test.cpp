@@ -5,6 +5,7 @@
 
 #include "core_test_support.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 using core_test::Journal;
 using core_test::Recorder;
@@ -117,6 +118,7 @@ TEST_F(PrefabTest, CopiesOfPrefabsShareTheBuilderAndCanBeSwapped) {
 }
 
 TEST_F(PrefabTest, AnEmptyPrefabGivesAnEmptyRef) {
+    const test_support::ExpectLoggedError expect("the template is empty");
     platform::log::Capture capture;
     platform::log::setStderrEnabled(false);
     Ref<GameObject> none = scene->instantiate(Prefab{}, {0.0f, 0.0f, 0.0f});

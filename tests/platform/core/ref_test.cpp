@@ -5,6 +5,7 @@
 
 #include "core_test_support.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 using core_test::Journal;
 using core_test::Recorder;
@@ -92,6 +93,7 @@ public:
 };
 
 TEST_F(RefTest, AnEmptyRefInACallbackIsLoggedAndTheFrameGoesOn) {
+    const test_support::ExpectLoggedError expect("empty reference");
     auto& careless = scene->createObject("careless").addComponent<CarelessReader>();
     scene->createObject("after").addComponent<Recorder>(journal, "after");
     platform::log::Capture capture;

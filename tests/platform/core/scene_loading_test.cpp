@@ -5,6 +5,7 @@
 
 #include "core_test_support.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 using core_test::Journal;
 using core_test::Recorder;
@@ -45,6 +46,7 @@ protected:
 };
 
 TEST_F(SceneLoadingTest, BuildIndicesFollowRegistrationAndMainIsZero) {
+    const test_support::ExpectLoggedError expect("clashes with");
     EXPECT_EQ(engine.scenes().indexOf("main"), 0);
     EXPECT_EQ(engine.scenes().indexOf("start"), 1);
     EXPECT_EQ(engine.scenes().indexOf("beach"), -1);
@@ -163,6 +165,8 @@ TEST_F(SceneLoadingTest, ALoadAskedByAComponentBetweenFramesWaitsForTheFrameEnd)
 }
 
 TEST_F(SceneLoadingTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
+    const test_support::ExpectLoggedError expect("no scene has build index 42");
+    const test_support::ExpectLoggedError expectToo("no scene is named \"nowhere\"");
     engine.scenes().load("main");
     platform::log::Capture capture;
     platform::log::setStderrEnabled(false);

@@ -7,6 +7,7 @@
 
 #include "core_test_support.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 using core_test::Journal;
 using platform::Completer;
@@ -234,6 +235,7 @@ TEST_F(TaskTest, AwaitingATaskRunsItAsAStep) {
 }
 
 TEST_F(TaskTest, ATaskThatThrowsIsLoggedAndEnds) {
+    const test_support::ExpectLoggedError expect("task failed: no data");
     platform::log::Capture capture;
     platform::log::setStderrEnabled(false);
     waiter().startTask(waiter().failing());

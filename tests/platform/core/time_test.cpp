@@ -8,6 +8,7 @@
 #include "core_test_support.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "support/logged_errors.h"
 
 using core_test::Journal;
 using core_test::Recorder;
@@ -50,6 +51,7 @@ TEST(TimeTest, GameClockFollowsTheScaleAndRealClockDoesNot) {
 }
 
 TEST(TimeTest, BadTimeScalesAreRefused) {
+    const test_support::ExpectLoggedError expect("refused; it stays");
     Time time;
     time.setTimeScale(0.5);
     platform::log::Capture capture;

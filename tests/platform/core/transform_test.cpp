@@ -5,6 +5,7 @@
 
 #include "core_test_support.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 using platform::Engine;
 using platform::GameObject;
@@ -79,6 +80,8 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPlaceUnlessAskedNotTo) {
 }
 
 TEST_F(TransformTest, CyclesAndCrossSceneParentsAreRefused) {
+    const test_support::ExpectLoggedError expect("are in different scenes");
+    const test_support::ExpectLoggedError expectToo("lies inside");
     GameObject& a = scene->createObject("a");
     GameObject& b = scene->createObject("b", a);
     platform::log::Capture capture;

@@ -7,6 +7,7 @@
 
 #include "core_test_support.h"
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 using core_test::Journal;
 using core_test::Recorder;
@@ -80,6 +81,7 @@ TEST_F(UpdateOrderTest, FixedUpdatesComeBeforeUpdatesAndFollowCreationOrder) {
 }
 
 TEST_F(UpdateOrderTest, AThrowingCallbackDoesNotStopTheOthers) {
+    const test_support::ExpectLoggedError expect("update failed: bad value");
     class Thrower : public Component {
     public:
         void update() override { throw std::runtime_error("bad value"); }

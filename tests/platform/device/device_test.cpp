@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "support/logged_errors.h"
 
 namespace platform::device {
 namespace {
@@ -39,6 +40,7 @@ TEST(BrowserAddress, AcceptsWebAndMarketAddressesOnly) {
 }
 
 TEST(Device, OpensThroughTheLauncherAndRefusesWithALogLine) {
+    const test_support::ExpectLoggedError expect("refused to open");
     std::vector<std::string> launched;
     Device device([&](const std::string& a) {
         launched.push_back(a);

@@ -17,7 +17,7 @@ using platform::net::HttpClient;
 using platform::net::HttpRequest;
 using platform::net::HttpResponse;
 
-HttpRequest get(std::string url) {
+HttpRequest getRequest(std::string url) {
     HttpRequest request;
     request.url = std::move(url);
     return request;
@@ -30,9 +30,9 @@ platform::Task fetchInto(HttpClient& client, HttpRequest request, std::vector<st
 }
 
 platform::Task fetchTwice(HttpClient& client, std::string first, std::string second, std::vector<std::string>& seen) {
-    const HttpResponse a = co_await platform::net::send(client, get(first));
+    const HttpResponse a = co_await platform::net::send(client, getRequest(first));
     seen.push_back(a.body);
-    const HttpResponse b = co_await platform::net::send(client, get(second));
+    const HttpResponse b = co_await platform::net::send(client, getRequest(second));
     seen.push_back(std::to_string(b.status) + (b.httpError ? " httpError" : ""));
 }
 
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(HttpTaskTest, TaskResumesWithTheReply) {
     std::vector<std::string> seen;
-    const platform::TaskHandle task = scheduler.start(nullptr, fetchInto(client, get(server.url("ok")), seen));
+    const platform::TaskHandle task = scheduler.start(nullptr, fetchInto(client, getRequest(server.url("ok")), seen));
     EXPECT_EQ(seen, std::vector<std::string>{"sent"});  // runs at once up to its wait
     ASSERT_TRUE(runFramesUntil([&] { return !scheduler.running(task); }));
     EXPECT_EQ(seen, (std::vector<std::string>{"sent", "reply 200 hello"}));
@@ -93,7 +93,7 @@ TEST_F(HttpTaskTest, TaskAwaitsRequestsOneAfterAnother) {
 
 TEST_F(HttpTaskTest, ReplyForADroppedTaskIsIgnored) {
     std::vector<std::string> seen;
-    const platform::TaskHandle task = scheduler.start(nullptr, fetchInto(client, get(server.url("slow")), seen));
+    const platform::TaskHandle task = scheduler.start(nullptr, fetchInto(client, getRequest(server.url("slow")), seen));
     ASSERT_TRUE(runFramesUntil([&] { return gate.arrived() == 1; }));
     EXPECT_TRUE(scheduler.stop(task));  // its component went away
     gate.open();

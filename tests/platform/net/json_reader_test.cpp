@@ -1,6 +1,7 @@
 #include "platform/net/json_reader.h"
 
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ TEST_F(JsonReaderTest, TextWithoutObjectOrArrayIsNothingAndNotLogged) {
 }
 
 TEST_F(JsonReaderTest, MalformedTextIsNothingAndLogsOneLine) {
+    const test_support::ExpectLoggedError expect("json: malformed reply");
     for (const std::string text : {"{", "[1, 2", "{\"name\": }", "{\"a\": 1,}", "{\"a\": 1} trailing", "[1] [2]",
                                    "{'a': 1}", "{\"a\": \"\xFF\"}", "{\"employees\":[{\"name\":\"x\"},]}"}) {
         SCOPED_TRACE(text);
@@ -49,6 +51,7 @@ TEST_F(JsonReaderTest, MalformedTextIsNothingAndLogsOneLine) {
 }
 
 TEST_F(JsonReaderTest, LoggedLineNeverQuotesTheReply) {
+    const test_support::ExpectLoggedError expect("json: malformed reply");
     parseJsonText(R"({"name":"ann","token":"s3cr3t-t0ken" oops})");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].find("s3cr3t"), std::string::npos) << log.lines()[0];
@@ -172,6 +175,7 @@ TEST_F(JsonReaderTest, TextOfScalars) {
 }
 
 TEST_F(JsonReaderTest, HostileNestingIsRefusedAsMalformed) {
+    const test_support::ExpectLoggedError expect("nested deeper than 256 levels");
     const std::size_t depth = 100'000;
     const std::string deep = std::string(depth, '[') + std::string(depth, ']');
     EXPECT_EQ(parseJsonText(deep).outcome, JsonParse::Outcome::malformed);

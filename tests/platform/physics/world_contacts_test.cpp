@@ -7,11 +7,12 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
+#include "support/logged_errors.h"
 
 namespace platform::physics {
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kContactStep = 0.02f;
 
 BodySettings body(BodyType type, Vec2 at) {
     BodySettings s;
@@ -44,7 +45,7 @@ struct GroundWorld : ::testing::Test {
     std::vector<PairEvent> stepAndTake(int steps = 1) {
         std::vector<PairEvent> all;
         for (int i = 0; i < steps; ++i) {
-            world.step(kStep);
+            world.step(kContactStep);
             for (const PairEvent& e : world.takeContacts()) all.push_back(e);
         }
         return all;
@@ -134,7 +135,7 @@ TEST_P(NonDynamicTriggers, ReportedWhenEitherIsATrigger) {
     for (int i = 0; i < 100; ++i) {  // from x = -5 to x = +5 at 5 m/s, moved by its transform
         x += 0.1f;
         world.setPose(2, Pose{{x, 0.0f}, 0.0f});
-        world.step(kStep);
+        world.step(kContactStep);
         for (const PairEvent& e : world.takeContacts()) events.push_back(e);
     }
     if (!p.reported) {
@@ -180,10 +181,10 @@ TEST(NonDynamicTrigger, OverlapTestUsesTheRealShapesNotTheirBoxes) {
     circle.shape = CircleShape{Vec2{}, 0.9f};
     circle.isTrigger = true;
     world.addCollider(2, 2, circle);
-    world.step(kStep);
+    world.step(kContactStep);
     EXPECT_TRUE(world.takeContacts().empty());
     world.setPose(2, Pose{{1.2f, 0.0f}, 0.0f});
-    world.step(kStep);
+    world.step(kContactStep);
     EXPECT_EQ(world.takeContacts().size(), 1u);
 }
 
@@ -193,14 +194,14 @@ TEST(NonDynamicTrigger, LayerMatrixFiltersTrackedPairsToo) {
     world.addCollider(1, 1, box(0.5f, 0.5f, false, 3));
     world.addBody(2, body(BodyType::Kinematic, {0.0f, 0.0f}));
     world.addCollider(2, 2, box(0.5f, 0.5f, true, 5));
-    world.step(kStep);
+    world.step(kContactStep);
     ASSERT_EQ(world.takeContacts().size(), 1u);
     world.setLayerCollision(5, 3, false);
-    world.step(kStep);
+    world.step(kContactStep);
     const auto events = world.takeContacts();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].phase, ContactPhase::Ended);
-    world.step(kStep);
+    world.step(kContactStep);
     EXPECT_TRUE(world.takeContacts().empty());
 }
 
@@ -253,7 +254,7 @@ TEST_F(GroundWorld, DisabledColliderGoesSilentAndStartsAfreshWhenEnabled) {
 TEST_F(GroundWorld, RemovedColliderDropsItsPendingEvents) {
     world.addBody(2, body(BodyType::Dynamic, {0.0f, 0.5f}));
     world.addCollider(2, 2, box(0.5f, 0.5f));
-    world.step(kStep);  // began, not yet taken
+    world.step(kContactStep);  // began, not yet taken
     world.removeCollider(2);
     EXPECT_TRUE(world.takeContacts().empty());
     EXPECT_FALSE(world.hasCollider(2));
@@ -309,6 +310,8 @@ TEST_F(GroundWorld, DisabledBodyGoesSilent) {
 }
 
 TEST(WorldErrors, DuplicateKeysAndUnknownBodiesAreRefused) {
+    const test_support::ExpectLoggedError expect("exists already");
+    const test_support::ExpectLoggedError expectToo("names unknown body");
     log::Capture capture;
     World world;
     EXPECT_TRUE(world.addBody(1, body(BodyType::Static, {})));
@@ -324,6 +327,7 @@ TEST(WorldErrors, DuplicateKeysAndUnknownBodiesAreRefused) {
 }
 
 TEST(WorldErrors, LayerOutsideTheRangeIsRefused) {
+    const test_support::ExpectLoggedError expect("0..31");
     log::Capture capture;
     World world;
     world.addBody(1, body(BodyType::Static, {}));

@@ -3,6 +3,7 @@
 #include "platform/render/animation_loader.h"
 #include "platform/resources/resources.h"
 #include "render_test_support.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,7 @@ TEST(AnimationLibrary, LoadsTheSampleControllersByResourcePath) {
 }
 
 TEST(AnimationLibrary, AMissingOrBrokenControllerIsNothingAndReportedOnce) {
+    const test_support::ExpectLoggedError expect("animation controller refused");
     platform::log::setStderrEnabled(false);
     const std::filesystem::path dir = render_test::outputDir() / "animation_library";
     std::filesystem::create_directories(dir / "animation");

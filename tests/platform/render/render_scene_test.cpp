@@ -1,6 +1,7 @@
 #include "render_scene_fixture.h"
 
 #include "platform/core/log.h"
+#include "support/logged_errors.h"
 
 #include <SDL2/SDL_image.h>
 #include <nlohmann/json.hpp>
@@ -82,6 +83,7 @@ TEST_F(RenderSceneTest, TheCameraPositionMovesTheView) {
 }
 
 TEST_F(RenderSceneTest, ASmallerOrthographicSizeZoomsIn) {
+    const test_support::ExpectLoggedError expect("orthographic size 0.000000 refused");
     Camera& camera = addCamera(Vec3{0, 0, -10});
     camera.setBackgroundColor(Color::black());
     camera.setOrthographicSize(2.5f);  // one metre is now 54 output pixels
@@ -244,6 +246,7 @@ TEST_F(RenderSceneTest, HeadlessFramesDrawNothingUntilAScreenshotIsTaken) {
 }
 
 TEST_F(RenderSceneTest, AScreenshotWithoutARendererFailsClearly) {
+    const test_support::ExpectLoggedError expect("nothing to draw with");
     module.setRenderer(nullptr);
     platform::log::setStderrEnabled(false);
     platform::log::Capture capture;

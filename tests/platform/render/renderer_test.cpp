@@ -2,6 +2,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "render_test_support.h"
+#include "support/logged_errors.h"
 
 #include <SDL2/SDL_image.h>
 #include <fstream>
@@ -60,6 +61,7 @@ TEST(RendererLetterbox, BarsAreBlackAndTheScreenHasItsBackground) {
 }
 
 TEST(RendererLetterbox, RefusesUnusableSizes) {
+    const test_support::ExpectLoggedError expect("is not a usable size");
     platform::log::setStderrEnabled(false);
     platform::log::Capture capture;
     EXPECT_FALSE(Renderer::createHeadless(0, 100));
@@ -172,6 +174,7 @@ TEST_F(RendererTest, TheScreenshotIsAPngOfThePicture) {
 }
 
 TEST_F(RendererTest, AScreenshotThatCannotBeWrittenIsALoggedFailure) {
+    const test_support::ExpectLoggedError expect("cannot write the picture");
     platform::log::setStderrEnabled(false);
     platform::log::Capture capture;
     const std::filesystem::path blocker = render_test::outputDir() / "not_a_folder";

@@ -4,6 +4,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_texture_cache.h"
 #include "render_test_support.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,8 @@ TEST(Sprite, EverySpriteHasItsOwnId) {
 }
 
 TEST(Sprite, BadFilesAreLoggedErrors) {
+    const test_support::ExpectLoggedError expect("not a readable SVG picture");
+    const test_support::ExpectLoggedError expectToo("cannot be read");
     platform::log::setStderrEnabled(false);
     const std::filesystem::path dir = render_test::outputDir();
     std::ofstream(dir / "not_svg.svg") << "this is no picture";
@@ -72,6 +75,8 @@ TEST(SpriteLibrary, LoadsEachFileOnceAndSharesIt) {
 }
 
 TEST(SpriteLibrary, RefusesPathsOutsideItsFolderAndReportsOnce) {
+    const test_support::ExpectLoggedError expect("is not a path inside the sprite folder");
+    const test_support::ExpectLoggedError expectToo("cannot be read");
     platform::log::setStderrEnabled(false);
     SpriteLibrary library(render_test::spritesDir() / "engine");
     for (const char* path : {"../engine/square_red.svg", "/etc/passwd", "", "a\\..\\b.svg", "engine/../../x.svg"}) {

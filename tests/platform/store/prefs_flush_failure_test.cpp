@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/store/prefs_store.h"
 #include "store_test_support.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ using store_test::RawDb;
 using store_test::ScratchDir;
 
 TEST(PrefsFlushFailure, ALockedFileKeepsTheChangesPendingUntilItIsFree) {
+    const test_support::ExpectLoggedError expect("cannot write");
     ScratchDir dir;
     const auto file = dir / "prefs.sqlite";
     auto store = PrefsStore::open(file);
@@ -52,6 +54,8 @@ TEST(PrefsFlushFailure, ALockedFileKeepsTheChangesPendingUntilItIsFree) {
 }
 
 TEST(PrefsFlushFailure, AFolderThatCannotHoldTheFileGivesAStoreInMemory) {
+    const test_support::ExpectLoggedError expect("cannot use");
+    const test_support::ExpectLoggedError expectToo("cannot write");
     ScratchDir dir;
     // A plain file where the folder should be: nothing can be created below it.
     store_test::writeFile(dir / "blocked", "a file, not a folder");

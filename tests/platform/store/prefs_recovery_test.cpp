@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/store/prefs_store.h"
 #include "store_test_support.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ protected:
 };
 
 TEST_P(PrefsRecoveryTest, MovesTheFileAsideLogsAndStartsFresh) {
+    const test_support::ExpectLoggedError expect("is not a usable store");
+    const test_support::ExpectLoggedError expectToo("starting a fresh store");
     GetParam().make(file);
     const std::string original = store_test::readFile(file);
 
@@ -109,6 +112,8 @@ TEST(PrefsRecovery, AnEmptyFileIsAFreshStoreNotACorruptOne) {
 }
 
 TEST(PrefsRecovery, TheJournalOfABadFileMovesWithItAndNeverReachesTheFreshStore) {
+    const test_support::ExpectLoggedError expect("is not a usable store");
+    const test_support::ExpectLoggedError expectToo("starting a fresh store");
     ScratchDir dir;
     const auto file = dir / "prefs.sqlite";
     // A journal of some other database that would replay into whatever file
@@ -137,6 +142,8 @@ TEST(PrefsRecovery, TheJournalOfABadFileMovesWithItAndNeverReachesTheFreshStore)
 }
 
 TEST(PrefsRecovery, TwoBadFilesInOneSecondAreBothKept) {
+    const test_support::ExpectLoggedError expect("is not a usable store");
+    const test_support::ExpectLoggedError expectToo("starting a fresh store");
     ScratchDir dir;
     const auto file = dir / "prefs.sqlite";
     platform::log::setStderrEnabled(false);
@@ -149,6 +156,7 @@ TEST(PrefsRecovery, TwoBadFilesInOneSecondAreBothKept) {
 }
 
 TEST(PrefsRecovery, AValueOfAnotherKindReadsAsAbsentAndStaysInTheFile) {
+    const test_support::ExpectLoggedError expect("it reads as absent");
     ScratchDir dir;
     const auto file = dir / "prefs.sqlite";
     {

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/ui/input_field.h"
+#include "support/logged_errors.h"
 #include "ui_test_support.h"
 
 namespace platform::ui {
@@ -65,6 +66,7 @@ TEST_F(InputFieldTest, FilterAppliesAgainUntilTheTextSettles) {
 }
 
 TEST_F(InputFieldTest, AHandlerThatNeverSettlesIsStoppedWithAnError) {
+    const test_support::ExpectLoggedError expect("keep changing its text");
     log::Capture capture;
     log::setStderrEnabled(false);
     field->onValueChanged.addListener([this](const std::string& text) { field->setText(text + "x"); });

@@ -8,6 +8,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
+#include "support/logged_errors.h"
 #include "ui_test_support.h"
 
 namespace platform::ui {
@@ -126,6 +127,7 @@ TEST_F(PointerClickTest, OperationsWithOneBoundArgument) {
 }
 
 TEST_F(PointerClickTest, AListenerThatThrowsDoesNotStopTheOthers) {
+    const test_support::ExpectLoggedError expect("a listener failed: broken handler");
     log::Capture capture;
     log::setStderrEnabled(false);
     int clicks = 0;

@@ -9,6 +9,7 @@
 #include "platform/ui/font_library.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/text_utf8.h"
+#include "support/logged_errors.h"
 
 namespace platform::ui {
 namespace {
@@ -115,6 +116,7 @@ TEST_F(TextFontTest, BoldTextsUseTheBoldFacesOfEveryScript) {
 }
 
 TEST_F(TextFontTest, MissingFontIsReportedOnceAndTheChainTakesOver) {
+    const test_support::ExpectLoggedError expect("font \"NoSuchFont-Regular\" not found");
     log::Capture capture;
     log::setStderrEnabled(false);
     style.font = "NoSuchFont-Regular";
@@ -147,6 +149,8 @@ TEST_F(TextFontTest, FontsOutsideTheListedFoldersAreFoundBelowTheSystemFolder) {
 }
 
 TEST_F(TextFontTest, NoFontsAtAllGivesEmptyTextsAndOneErrorNotACrash) {
+    const test_support::ExpectLoggedError expect("not found; using the next font");
+    const test_support::ExpectLoggedError expectToo("no font could be opened at all");
     log::Capture capture;
     log::setStderrEnabled(false);
     FontLibrary none(std::vector<std::filesystem::path>{"/nonexistent-font-folder"}, "/nonexistent-font-root");

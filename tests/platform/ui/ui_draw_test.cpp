@@ -9,6 +9,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_texture.h"
 #include "platform/ui/ui_template.h"
+#include "support/logged_errors.h"
 #include "ui_test_support.h"
 
 namespace platform::ui {
@@ -115,6 +116,8 @@ TEST_F(UiDrawTest, AnchorsPivotAndScaleOfTheLayout) {
 }
 
 TEST_F(UiDrawTest, TemplatesAreCopiedIntoTheirContainerWithTheirOwnReferences) {
+    // Expected: the stand-in is placed in its container before it is given its Template.
+    const test_support::ExpectLoggedError expect("is not a row template");
     GameObject& container = place("highscoreEntryContainer", 0, 0, 800, 600);
     const Prefab rowPrefab("highscoreEntryTemplate", [](Scene& s) -> GameObject& {
         GameObject& row = s.createObject("highscoreEntryTemplate");

@@ -11,6 +11,7 @@
 #include "server/auth/password_hasher.h"
 #include "server/auth/session_token.h"
 #include "server/auth/work_pool.h"
+#include "support/logged_errors.h"
 
 namespace api_test {
 namespace {
@@ -118,6 +119,7 @@ TEST(WorkPool, RunsJobsOnItsThreadsAndRefusesPastItsQueue) {
 }
 
 TEST(WorkPool, AJobThatThrowsDoesNotStopThePool) {
+    const test_support::ExpectLoggedError expect("background job failed: broken job");
     server::auth::WorkPool pool(1, 8);
     std::promise<int> result;
     EXPECT_TRUE(pool.submit([] { throw std::runtime_error("broken job"); }));

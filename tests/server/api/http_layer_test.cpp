@@ -14,7 +14,6 @@
 namespace api_test {
 namespace {
 
-using server::http::Reply;
 using server::http::Request;
 using server::http::Response;
 

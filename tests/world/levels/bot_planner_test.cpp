@@ -13,12 +13,12 @@ using game::bot::BotPlanner;
 using game::bot::BotThing;
 using game::bot::BotView;
 
-constexpr float top = game::levels::groundTop;
+constexpr float groundY = game::levels::groundTop;
 constexpr float tile = -7.0f;  // the tiles' speed at the start of a run
 
 BotThing ground(float left, float right, float speed = tile) {
     BotThing g;
-    g.box = {left, right, top - 2.0f, top};
+    g.box = {left, right, groundY - 2.0f, groundY};
     g.motion.velocity = {speed, 0.0f};
     return g;
 }
@@ -27,7 +27,7 @@ BotThing ground(float left, float right, float speed = tile) {
 BotThing hazard(float ahead, float above, float width, float height, float speed) {
     const float x = game::levels::runnerStart.x + ahead;
     BotThing h;
-    h.box = {x - width / 2, x + width / 2, top + above, top + above + height};
+    h.box = {x - width / 2, x + width / 2, groundY + above, groundY + above + height};
     h.motion.velocity = {speed, 0.0f};
     return h;
 }
@@ -115,7 +115,7 @@ TEST(BotPlanner, ASlabThatKeepsPaceCarriesTheRunnerOverAWideGap) {
     BotView view = standing();
     // Standing on the slab's near end; the far ground is 9 m on.
     BotThing slab;
-    slab.box = {x - 0.8f, x + 2.1f, top - 0.6f, top};
+    slab.box = {x - 0.8f, x + 2.1f, groundY - 0.6f, groundY};
     slab.motion.velocity = {tile, 0.0f};
     slab.motion.changesWhenStoodOn = true;
     slab.motion.velocityWhenStoodOn = {0.0f, 0.0f};

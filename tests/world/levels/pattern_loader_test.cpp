@@ -15,6 +15,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene_file/load_error.h"
+#include "support/logged_errors.h"
 #include "world/levels/pattern_loader.h"
 
 namespace {
@@ -65,11 +66,11 @@ TEST(PatternText, FaultsNameTheFileAndTheLine) {
 
 TEST(PatternText, APositionIsCountedInLinesAndColumns) {
     const std::string text = "ab\ncd\n\nef";
-    struct Case {
+    struct PositionCase {
         std::size_t byte;
         int line, column;
     } cases[] = {{0, 1, 1}, {1, 1, 2}, {3, 2, 1}, {6, 3, 1}, {8, 4, 2}, {500, 4, 3}};
-    for (const Case& c : cases) {
+    for (const PositionCase& c : cases) {
         const platform::scene_file::TextPosition p = platform::scene_file::positionOfByte(text, c.byte);
         EXPECT_EQ(p.line, c.line) << c.byte;
         EXPECT_EQ(p.column, c.column) << c.byte;
@@ -160,6 +161,8 @@ const char* const patternText = R"json({ "version": 1, "pattern": {
     ] } })json";
 
 TEST(PatternBuild, ACopyHasTheTreeTheFileDescribes) {
+    // Expected: the levels' test engine has no animation library, so the pattern's animator reports it.
+    const test_support::ExpectLoggedError expect("no animation library to load");
     LoadError error;
     const std::optional<Kinds> kinds = game::levels::parseKinds("kinds.json", kindsText, error);
     ASSERT_TRUE(kinds) << error.text();
@@ -241,6 +244,8 @@ TEST(PatternBuild, ACopyHasTheTreeTheFileDescribes) {
 }
 
 TEST(PatternBuild, LoadingCreatesNoComponentAndEveryCopyIsItsOwn) {
+    // Expected: the levels' test engine has no animation library, so the pattern's animator reports it.
+    const test_support::ExpectLoggedError expect("no animation library to load");
     LoadError error;
     const std::optional<Kinds> kinds = game::levels::parseKinds("kinds.json", kindsText, error);
     ASSERT_TRUE(kinds);
