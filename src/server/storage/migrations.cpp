@@ -174,6 +174,19 @@ const std::vector<Migration> all = {
             "autovacuum_vacuum_insert_scale_factor = 0.01, autovacuum_analyze_scale_factor = 0.02)",
         },
     },
+    Migration{
+        4,
+        "rank tree counts split over stripes (PostgreSQL)",
+        {},
+        {
+            // A node's count is the sum of its stripes' rows (pg_rank_writer.h): a
+            // write-back adds to one stripe, so writers of one upper node do not
+            // queue on one row lock. The rank's range scans sum them as they are.
+            "ALTER TABLE rank_nodes ADD COLUMN stripe SMALLINT NOT NULL DEFAULT 0",
+            "ALTER TABLE rank_nodes DROP CONSTRAINT rank_nodes_pkey",
+            "ALTER TABLE rank_nodes ADD PRIMARY KEY (block, level, prefix, stripe) INCLUDE (n)",
+        },
+    },
 };
 
 }  // namespace

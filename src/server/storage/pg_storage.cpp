@@ -116,7 +116,10 @@ public:
             for (int row = 0; row < accounts.rows(); ++row) {
                 ranked.push_back({accounts.integer(row, 0), accounts.integer32(row, 1), accounts.integer32(row, 2)});
             }
-            const PgResult tree = connection->run("SELECT block, level, prefix, n FROM rank_nodes");
+            // A node's count is the sum of its stripes (pg_rank_writer.h).
+            const PgResult tree = connection->run(
+                "SELECT block, level, prefix, SUM(n)::bigint FROM rank_nodes GROUP BY block, level, prefix "
+                "HAVING SUM(n) <> 0");
             std::vector<std::pair<RankNode, std::int64_t>> rows;
             for (int row = 0; row < tree.rows(); ++row) {
                 rows.push_back({RankNode{tree.integer(row, 0), static_cast<int>(tree.integer(row, 1)),

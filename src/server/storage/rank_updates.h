@@ -34,7 +34,9 @@ public:
     virtual ~RankTreeWriter() = default;
     // Adds the deltas (given in ascending node order) and returns each node's
     // count afterwards, in the same order; rows that reach 0 are removed. Throws
-    // Error when a count would fall below 0.
+    // Error when a count would fall below 0. Only the group nodes' (level 8)
+    // counts are read back: a backend that splits the other nodes over several
+    // rows may return one row's part for them (pg_rank_writer.h).
     virtual std::vector<std::int64_t> applyDeltas(std::span<const std::pair<RankNode, std::int64_t>> changes) = 0;
     // The count of one node (0 when it has no row). PostgreSQL locks the row.
     virtual std::int64_t count(const RankNode& node) = 0;

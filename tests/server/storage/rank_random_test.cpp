@@ -102,6 +102,34 @@ TEST_P(RankRandomTest, EveryRankMatchesABruteForceSort) {
     EXPECT_EQ(storage->checkIntegrity(), "");
 }
 
+// An account thrown back and forth between two far places, so that each move
+// takes 1 from the upper nodes of one side and adds 1 to the other's: on
+// PostgreSQL these go to stripes picked per write, which then hold counts below 0
+// and above the true one, and only their sums may show in a rank.
+TEST_P(RankRandomTest, AnAccountMovedBackAndForthKeepsEveryRankExact) {
+    std::map<std::string, Shadow> all;
+    const std::vector<std::pair<std::int32_t, std::int32_t>> places = {
+        {0, 0}, {0, 0}, {3, 900}, {300, 10}, {70000, 5}, {70000, 5}, {-4, 2}};
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::string name = "Still" + std::to_string(i);
+        all[name] = {create(*storage, name, places[i].first, places[i].second), places[i].first, places[i].second};
+    }
+    all["Mover"] = {create(*storage, "Mover", 0, 0), 0, 0};
+    const std::vector<std::pair<std::int32_t, std::int32_t>> moves = {
+        {70000, 5}, {0, 0}, {300, 11}, {-4, 2}, {3, 900}, {70000, 6}, {65536, 1}};
+    for (int round = 0; round < 60; ++round) {
+        const auto [distance, score] = moves[static_cast<std::size_t>(round) % moves.size()];
+        ASSERT_TRUE(storage->updateFields("Mover", std::vector<FieldValue>{{Field::distance, distance},
+                                                                           {Field::score, score}}));
+        all["Mover"].distance = distance;
+        all["Mover"].score = score;
+        if (round % 10 == 9) {
+            checkEveryRank(all, round);
+            ASSERT_EQ(storage->checkIntegrity(), "") << "round " << round;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RankRandomTest, ::testing::ValuesIn(backends));
 
 }  // namespace
