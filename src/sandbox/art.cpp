@@ -1,6 +1,16 @@
 #include "sandbox/art.h"
 
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/render/sprite_library.h"
+
 namespace sandbox {
+
+platform::render::SpriteRef spriteAt(platform::Scene& scene, std::string_view path) {
+    auto* sprites = scene.engine().service<platform::render::SpriteLibrary>();
+    return sprites != nullptr ? sprites->get(path) : platform::render::SpriteRef{};
+}
+
 
 // Palette of docs/ART.md: outline #3a2416, inner lines #5c3420; wood from the
 // nut's cap ramp, grass from the green buttons.

@@ -4,7 +4,13 @@
 // light from the top left). They live here rather than under assets/sprites
 // because only this engine scene uses them.
 
+#include <string_view>
+
 #include "platform/render/sprite.h"
+
+namespace platform {
+class Scene;
+}
 
 namespace sandbox {
 
@@ -14,5 +20,9 @@ platform::render::SpriteRef crateSprite();
 platform::render::SpriteRef plankSprite();
 // 400 x 120 px: grass over soil, drawn stretched along the bottom of the screen.
 platform::render::SpriteRef groundSprite();
+
+// A picture of the game's sprite library (below assets/sprites), or none in an
+// engine without one.
+platform::render::SpriteRef spriteAt(platform::Scene& scene, std::string_view path);
 
 }  // namespace sandbox

@@ -60,11 +60,6 @@ constexpr float foxScale = 1.5f;
 // The fox's feet are 0.56 m below the centre of its picture, on the grass.
 constexpr Vec3 foxSpot{-6.6f, -3.9f + 0.56f * foxScale, 0.0f};
 
-SpriteRef spriteAt(platform::Scene& scene, std::string_view path) {
-    auto* sprites = scene.engine().service<platform::render::SpriteLibrary>();
-    return sprites != nullptr ? sprites->get(path) : SpriteRef{};
-}
-
 SpriteRenderer& addSprite(GameObject& object, SpriteRef sprite, int order) {
     SpriteRenderer& renderer = object.addComponent<SpriteRenderer>(std::move(sprite));
     renderer.setSortingOrder(order);

@@ -1,3 +1,4 @@
+#include "sandbox/art.h"
 #include "sandbox/ui.h"
 
 #include "platform/audio/audio_source.h"
@@ -60,11 +61,6 @@ Text& addText(GameObject& object, std::string content, int size, Color color, Te
     // Labels let presses through to the widget or panel beneath.
     text.raycastTarget = false;
     return text;
-}
-
-SpriteRef spriteAt(platform::Scene& scene, std::string_view path) {
-    auto* sprites = scene.engine().service<platform::render::SpriteLibrary>();
-    return sprites != nullptr ? sprites->get(path) : SpriteRef{};
 }
 
 SpriteRef flagOf(platform::Scene& scene, std::string_view code) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/logged_errors.h"
+
 #include <fstream>
 
 #include "platform/resources/resources.h"
@@ -100,6 +102,7 @@ TEST_F(I18nTest, TheTableIsReadOncePerLanguageAndSceneLoad) {
 TEST_F(I18nTest, ARepeatedIdentifierKeepsTheEntriesBeforeIt) {
     tables.write("de", "a=1\r\nplay=Spielen\r\na=2\r\nlater=x\r\n");
     I18n i18n(*store, tables.resources(), "de");
+    const test_support::ExpectLoggedError expect("identifier \"a\" is given twice");
     const platform::ui::TextTable* table = i18n.LoadLanguage();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->get("play"), "Spielen");
@@ -110,6 +113,7 @@ TEST(I18nWithoutTables, NoEnglishTableMeansNoTable) {
     Tables none;
     auto store = platform::PrefsStore::inMemory();
     I18n i18n(*store, none.resources(), "de");
+    const test_support::ExpectLoggedError expect("File not found for I18n: Assets/Resources/I18n/de.txt");
     EXPECT_EQ(i18n.LoadLanguage(), nullptr);
     EXPECT_EQ(i18n.GetLanguage(), "de");
 }

@@ -1,6 +1,9 @@
 #include "run_scene_rig.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
@@ -16,6 +19,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text_table.h"
+#include "progress/runner_table.h"
+#include "progress/world_table.h"
 #include "hub/ads/interstitial_ad_manager.h"
 #include "hub/ads/rewarded_ad_script.h"
 #include "run/camera_shake.h"
@@ -32,8 +38,9 @@ constexpr double frameSeconds = 1.0 / 60.0;
 
 // The controllers the run loads, made here: one still state each and the
 // "isJump" parameter of the characters.
-constexpr std::string_view controllerPaths[] = {"Animation/0",     "Animation/1", "Animation/2", "Animation/5",
-                                                "Animation/rhino", "Animation/3", "Animation/4", "Animation/Text"};
+// Besides the runners' own controllers (the runner table): the rhino's, the
+// effects' and the floating text's.
+constexpr std::string_view otherControllers[] = {"Animation/rhino", "Animation/3", "Animation/4", "Animation/Text"};
 
 platform::render::AnimationControllerRef stillController(std::string_view path) {
     auto controller = std::make_shared<platform::render::AnimationController>();
@@ -63,6 +70,16 @@ platform::audio::ClipPtr clipNamed(std::string name) {
     return clip;
 }
 
+platform::ui::TextTable englishTexts() {
+    const std::filesystem::path path = std::filesystem::path(RUNNER_SOURCE_DIR) / "assets" / "i18n" / "en.txt";
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::ui::TextTable::ReadResult read = platform::ui::TextTable::parse(text.str());
+    if (!in || !read.error.empty()) throw std::logic_error("the English table " + path.string() + " cannot be read");
+    return std::move(read.table);
+}
+
 game::assembly::Settings rigSettings() {
     game::assembly::Settings settings;
     settings.frameSeconds = frameSeconds;
@@ -87,11 +104,15 @@ RunSceneRig::RunSceneRig()
       silence(runner.modules().silence()),
       device(runner.modules().device()),
       adProvider(*runner.ads()) {
-    for (std::string_view path : controllerPaths)
+    for (const progress::RunnerEntry& runnerEntry : progress::runners)
+        runner.modules().animations().add(std::string(runnerEntry.animation), stillController(runnerEntry.animation));
+    for (std::string_view path : otherControllers)
         runner.modules().animations().add(std::string(path), stillController(path));
+    // The toasts and texts as a player reads them in English (the rig has no assets folder of its own).
+    runner.modules().texts() = englishTexts();
 
-    for (std::string_view world : worldScenes)
-        engine.scenes().add(std::string(world), [this](platform::Scene& scene) { buildRunScene(scene); });
+    for (const progress::WorldEntry& world : progress::worlds)
+        engine.scenes().add(std::string(world.scene), [this](platform::Scene& scene) { buildRunScene(scene); });
     engine.scenes().add("start", [](platform::Scene&) {});
     // A guest, as the main page's first start-up makes every new player.
     store.setInt("asGuest", 1);

@@ -31,8 +31,6 @@
 namespace run_test {
 
 // The run scenes a restart can load, and the hub.
-inline constexpr std::string_view worldScenes[] = {"mainJungle", "beach", "cave", "pharaoh", "ice"};
-
 class RunSceneRig {
 public:
     RunSceneRig();

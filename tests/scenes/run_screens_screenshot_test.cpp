@@ -19,8 +19,8 @@ using scenes_test::ScratchDir;
 
 // Anti-aliasing of an edge may differ a little; a moved or resized part would
 // change thousands of pixels.
-constexpr int channelTolerance = 40;
-constexpr int allowedPixels = 900;
+constexpr int runChannelTolerance = 40;
+constexpr int runAllowedPixels = 900;
 
 struct Shot {
     const char* picture;
@@ -62,19 +62,19 @@ TEST_P(RunScreensScreenshot, MatchesThePictureOfTheHandBuiltScreen) {
     const Shot& shot = GetParam();
     const fs::path file = screenshot(shot);
     ASSERT_TRUE(fs::exists(file)) << "the runner wrote no screenshot";
-    const auto result = scenes_test::comparePictures(file, scenes_test::referenceDir() / shot.picture, channelTolerance,
-                                                     allowedPixels, scenes_test::outputDir());
+    const auto result = scenes_test::comparePictures(file, scenes_test::referenceDir() / shot.picture, runChannelTolerance,
+                                                     runAllowedPixels, scenes_test::outputDir());
     ASSERT_TRUE(result.compared) << result.message;
-    EXPECT_LE(result.differentPixels, allowedPixels) << result.message;
+    EXPECT_LE(result.differentPixels, runAllowedPixels) << result.message;
 }
 
 TEST(RunScreensScreenshotTolerance, APanelOverTheResultsIsFarBeyondIt) {
     // The comparison is only worth something if a changed screen fails it.
     const auto result = scenes_test::comparePictures(scenes_test::referenceDir() / "run_continue_offer.png",
-                                                     scenes_test::referenceDir() / "run_results.png", channelTolerance,
-                                                     allowedPixels, scenes_test::outputDir());
+                                                     scenes_test::referenceDir() / "run_results.png", runChannelTolerance,
+                                                     runAllowedPixels, scenes_test::outputDir());
     ASSERT_TRUE(result.compared) << result.message;
-    EXPECT_GT(result.differentPixels, 20 * allowedPixels);
+    EXPECT_GT(result.differentPixels, 20 * runAllowedPixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,8 @@
 // line and object path, and the buttons bound to operations of the scene.
 #include <gtest/gtest.h>
 
+#include "support/logged_errors.h"
+
 #include <string>
 #include <vector>
 
@@ -177,7 +179,10 @@ TEST_F(ScreenFileTest, ATargetPathChoosesAmongSeveralAndWithoutOneSeveralAreAnEr
 
     const auto ambiguous = parse(R"js({ "name": "c", "button": { "action": "tally.bump" } })js", error);
     ASSERT_TRUE(ambiguous);  // the file itself is sound; the scene has two
-    EXPECT_TRUE(buildScreen(*scene, *ambiguous, nullptr, context, error).empty());
+    {
+        const test_support::ExpectLoggedError expect("is on several objects");
+        EXPECT_TRUE(buildScreen(*scene, *ambiguous, nullptr, context, error).empty());
+    }
     EXPECT_EQ(error.objectPath, "c");
     EXPECT_NE(error.message.find("several objects (\"first\", \"second\")"), std::string::npos) << error.text();
     EXPECT_EQ(error.line, 1);
@@ -189,7 +194,10 @@ TEST_F(ScreenFileTest, NoSuchComponentInTheSceneIsABuildErrorWithTheObjectPath) 
       { "name": "b", "button": { "action": "tally.bump" } } ] })js",
                               error);
     ASSERT_TRUE(screen);
-    EXPECT_TRUE(buildScreen(*scene, *screen, nullptr, context, error).empty());
+    {
+        const test_support::ExpectLoggedError expect("no \"tally\" in the scene");
+        EXPECT_TRUE(buildScreen(*scene, *screen, nullptr, context, error).empty());
+    }
     EXPECT_EQ(error.objectPath, "menu/b");
     EXPECT_EQ(error.line, 2);
     EXPECT_NE(error.message.find("no \"tally\" in the scene"), std::string::npos) << error.text();
@@ -326,8 +334,14 @@ TEST(TextStyles, AStyleFileIsReadAndItsFaultsNameTheLineAndTheStyle) {
 TEST(OperationTable, ANameGivenTwiceIsRefusedAndTheFirstStays) {
     OperationTable table;
     EXPECT_TRUE(table.add("tally", "bump", &Tally::bump));
-    EXPECT_FALSE(table.add("tally", "bump", &Tally::bump));
-    EXPECT_FALSE(table.add("bad name", "bump", &Tally::bump));
+    {
+        const test_support::ExpectLoggedError expect("is registered already");
+        EXPECT_FALSE(table.add("tally", "bump", &Tally::bump));
+    }
+    {
+        const test_support::ExpectLoggedError expect("an operation needs a component name");
+        EXPECT_FALSE(table.add("bad name", "bump", &Tally::bump));
+    }
     EXPECT_EQ(table.names(), std::vector<std::string>{"tally.bump"});
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/logged_errors.h"
+
 namespace {
 
 using platform::ui::TextTable;
@@ -36,6 +38,7 @@ TEST(TextTable, AnUnknownIdentifierShowsItselfAndPlaceholdersAreFilled) {
     TextTable table;
     table.set("continueFor", "Continue for {price} {price}?");
     EXPECT_EQ(table.format("continueFor", {{"price", "5"}}), "Continue for 5 5?");
+    const test_support::ExpectLoggedError expect("no entry \"noSuchText\"");
     EXPECT_EQ(table.get("noSuchText"), "noSuchText");
     EXPECT_EQ(platform::ui::fillPlaceholders("{a} and {", {{"a", "x"}}), "x and {");
 }

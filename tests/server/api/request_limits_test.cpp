@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/logged_errors.h"
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -101,6 +103,8 @@ TEST_P(RequestLimits, TheStoredSuggestionsHaveATotalSize) {
         {81, 200, 3},    // exactly 4,096
         {1, 429, 3},
     };
+    // Reaching the cap is an error for the operator to see.
+    const test_support::ExpectLoggedError expect("the stored suggestions have reached their cap");
     int address = 10;
     for (const Step& step : steps) {
         const Reply reply = suggestFrom("192.0.2." + std::to_string(address++), std::string(step.textBytes, 'x'));

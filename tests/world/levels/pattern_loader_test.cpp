@@ -15,7 +15,6 @@
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene_file/load_error.h"
-#include "support/logged_errors.h"
 #include "world/levels/pattern_loader.h"
 
 namespace {
@@ -161,8 +160,6 @@ const char* const patternText = R"json({ "version": 1, "pattern": {
     ] } })json";
 
 TEST(PatternBuild, ACopyHasTheTreeTheFileDescribes) {
-    // Expected: the levels' test engine has no animation library, so the pattern's animator reports it.
-    const test_support::ExpectLoggedError expect("no animation library to load");
     LoadError error;
     const std::optional<Kinds> kinds = game::levels::parseKinds("kinds.json", kindsText, error);
     ASSERT_TRUE(kinds) << error.text();
@@ -244,8 +241,6 @@ TEST(PatternBuild, ACopyHasTheTreeTheFileDescribes) {
 }
 
 TEST(PatternBuild, LoadingCreatesNoComponentAndEveryCopyIsItsOwn) {
-    // Expected: the levels' test engine has no animation library, so the pattern's animator reports it.
-    const test_support::ExpectLoggedError expect("no animation library to load");
     LoadError error;
     const std::optional<Kinds> kinds = game::levels::parseKinds("kinds.json", kindsText, error);
     ASSERT_TRUE(kinds);

@@ -30,11 +30,11 @@ namespace fs = std::filesystem;
 using platform::scene_file::ObjectSpec;
 using progress::WorldEntry;
 
-fs::path assets() { return fs::path(RUNNER_SOURCE_DIR) / "assets"; }
+fs::path worldAssets() { return fs::path(RUNNER_SOURCE_DIR) / "assets"; }
 
 bool hasLevels(const WorldEntry& world) {
     std::error_code ignored;
-    return fs::exists(assets() / "levels" / world.levelFolder / "world.json", ignored);
+    return fs::exists(worldAssets() / "levels" / world.levelFolder / "world.json", ignored);
 }
 
 // A world of the table, shown by its name in the test's output.
@@ -66,7 +66,7 @@ public:
             context.sprites = &sprites_;
             context.sounds = &sounds_;
             platform::scene_file::LoadError loadError;
-            auto read = game::levels::loadWorldLevels(assets() / "levels" / world.levelFolder, registry_, context,
+            auto read = game::levels::loadWorldLevels(worldAssets() / "levels" / world.levelFolder, registry_, context,
                                                       loadError);
             it = levels_.emplace(world.index, Entry{}).first;
             if (read)
@@ -80,8 +80,8 @@ public:
     bool soundsLoaded() const { return soundsLoaded_; }
 
 private:
-    Loaded() : sprites_(assets() / "sprites") {
-        soundsLoaded_ = sounds_.loadFile(assets() / "sounds/effects.json");
+    Loaded() : sprites_(worldAssets() / "sprites") {
+        soundsLoaded_ = sounds_.loadFile(worldAssets() / "sounds/effects.json");
         platform::scene_file::registerEngineComponents(registry_);
         game::registerWorldComponents(registry_);
     }
