@@ -1,9 +1,12 @@
 #include "assembly/runner_engine.h"
 
+#include "assembly/language_texts.h"
+
 #include "bot/bot.h"
 #include "hub/ads/ads_module.h"
 #include "hub/ads/simulated_ad_settings.h"
 #include "platform/audio/sound_bank.h"
+#include "platform/device/device.h"
 #include "platform/resources/resources.h"
 #include "scenes/level_cache.h"
 #include "scenes/screen_library.h"
@@ -32,7 +35,7 @@ platform::assembly::Settings engineSettings(const Settings& settings) {
     engine.seed = settings.seed;
     engine.assets = settings.assets;
     engine.resourceRules = gameResourceRules;
-    // The English table until the player's language is chosen at the main page.
+    // English while the engine starts; LanguageTexts then swaps in the player's language.
     if (settings.texts) engine.textTable = "I18n/en";
     if (settings.sounds) engine.soundRecipes = std::filesystem::path("sounds") / "effects.json";
     engine.soundDevice = !settings.headless;
@@ -56,6 +59,15 @@ std::filesystem::path locateAssets() {
 
 std::vector<Part> RunnerEngine::gameParts(Settings& settings) {
     std::vector<Part> parts;
+    if (settings.texts) {
+        // The interface's language: the text service is refilled at every scene change.
+        parts.push_back({Stage::game, [](platform::assembly::EngineAssembly& modules) {
+                             auto& language = modules.join(std::make_unique<LanguageTexts>(
+                                 modules.store(), modules.resources(), modules.device().language(), modules.texts()));
+                             modules.offer(language.i18n());
+                             language.refresh();
+                         }});
+    }
     // The bot taps like a player: after the input of the frame, before its physics.
     parts.push_back({Stage::controls, [this, enabled = settings.bot](platform::assembly::EngineAssembly& modules) {
                          bot_ = &modules.join(std::make_unique<game::bot::BotModule>());

@@ -20,7 +20,9 @@
 //   platform::Resources         "Animation/X" animation/X.json, "I18n/X" i18n/X.txt,
 //                               "No1".."No3" the rank medals, "flags/<iso code>" Debian's
 //                               flags (the "countries/" table joins with the main page)
-//   platform::ui::TextTable     the interface texts (I18n/en)
+//   platform::ui::TextTable     the interface texts in the player's language
+//                               (assembly/language_texts.h), English where a table lacks one
+//   game::online::I18n          the language choice
 //   platform::audio::SoundBank  the sounds of assets/sounds/effects.json
 //   platform::ads::AdProvider, game::hub::AdUnitIds, scenes::LevelCache, scenes::ScreenLibrary
 //
@@ -64,7 +66,7 @@ struct Settings {
     std::filesystem::path assets;
     // Synthesise the sound bank (slow under sanitizers); without it every sound is silent.
     bool sounds = true;
-    // Read the English table "I18n/en".
+    // Read the language tables "I18n/<code>" (the player's, English beneath).
     bool texts = true;
     // The device language instead of the locale's.
     std::optional<std::string> language;
