@@ -16,7 +16,9 @@ void ExitCode1::update() {
     move_sc* run = player != nullptr ? player->getComponent<move_sc>() : nullptr;
     if (run == nullptr) return;
 
-    if (refs::isShown(run->pausePanel)) {
+    if (run->deathBeatOn()) {
+        run->endDeathBeat();  // straight to the results, not a pause over a dead runner
+    } else if (refs::isShown(run->pausePanel)) {
         run->resumeScene();
     } else if (refs::isShown(run->gameOverPanel) && !refs::isShown(run->continuePanel)) {
         // The best distance was stored, and an account's record sent, when the

@@ -198,14 +198,23 @@ public:
     void bonusNuts(int num);
     void MoveSlider(float num);
 
-    // The results after a death (called by both deaths).
+    // The results after a death (called by both deaths). Everything the run
+    // stores happens at once; the panel waits for the death beat.
     void theResults();
+
+    // The death beat: the impact, the shake and the dizzy pose stay in view
+    // this long before the results panel comes up over them.
+    static constexpr float deathBeatSeconds = 1.0f;
+    bool deathBeatOn() const { return deathBeatOn_; }
+    // Shows the results now (the back key during the beat asks for them).
+    void endDeathBeat();
 
     // ---- Tasks -------------------------------------------------------------
 
     platform::Task Wait4(float delay);   // distance text opaque after `delay`
     platform::Task Wait5(float delay);   // distance text half see-through after `delay`
     platform::Task Wait11(float delay);
+    platform::Task DeathBeat(float delay);
     platform::Task WaitButtonDiamonds(float delay);
     platform::Task WaitButtonmore(float delay);
     platform::Task WaitButtonMain(float delay);
@@ -314,6 +323,8 @@ private:
     Object driver_;
     Ref<platform::render::Animator> winningText_;
     std::vector<platform::TaskHandle> resultButtonTasks_;
+    bool deathBeatOn_ = false;
+    platform::TaskHandle deathBeatTask_{};
 
     // The state the controller had before each contact it handled this frame.
     struct ContactMemory {

@@ -135,7 +135,6 @@ void move_sc::dieByHazard(const platform::Contact& hazard) {
     refs::show(dizzyEffect, true);
     refs::play(dizzySound);
     theResults();
-    refs::show(gameOverPanel, true);
     destroy(hazard.other);
 }
 
@@ -146,7 +145,6 @@ void move_sc::fallToDeath() {
 
     alreadyDead2 = true;
     theResults();
-    refs::show(gameOverPanel, true);
     refs::show(continueButton, false);
     diedFromDeath = 1;
     // A hop after a hazard death may end down here while the continue offer

@@ -18,7 +18,9 @@ constexpr float doubleJumpAnimationSpeed = 0.5f;
 }  // namespace
 
 void move_sc::Njump() {
-    if (!isGrounded) return;
+    // The results panel used to take the taps after a death; during the death
+    // beat before it the jump control would still get them.
+    if (!isGrounded || deathBeatOn_) return;
     refs::play(jumpSound);
     if (++jumpCount == 2) {
         if (platform::render::Animator* animator = anim.get()) animator->setSpeed(doubleJumpAnimationSpeed);

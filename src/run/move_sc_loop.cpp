@@ -74,7 +74,7 @@ void move_sc::storeDistanceAndGreetRecord() {
     progress::writeLive(keys, progress::Quantity::runDistance, distance);
 
     const int best = progress::readLive(keys, progress::Quantity::bestDistance);
-    if (distance != best || best <= 0 || refs::isShown(gameOverPanel)) return;
+    if (distance != best || best <= 0 || refs::isShown(gameOverPanel) || deathBeatOn_) return;
     // Every frame on the record metre greets again: the sound starts over and
     // another set of blinks begins, as the record is passed.
     refs::play(victorySound);

@@ -23,9 +23,9 @@ long long rounded(float value) { return std::llround(static_cast<double>(value))
 void move_sc::theResults() {
     platform::PrefsStore& keys = store();
     keys.setInt(progress::key::rhino, 0);  // the rhino ride's upkeep ends here
-    refs::show(gameOverPanel, true);
+    // The HUD goes at once: its pause and power-up buttons mean nothing to a
+    // dead runner.
     refs::show(topPanel, false);
-    refs::play(countingScore);
 
     storedScore = progress::readLive(keys, progress::Quantity::points);
     endNo2 = storedScore;
@@ -39,6 +39,26 @@ void move_sc::theResults() {
     refs::setNumber(gameOverBestDistance, progress::readLive(keys, progress::Quantity::bestDistance));
     uploadIfAccount();
 
+    // A hop after a hazard death can end in a fall during the beat: the fall
+    // stores its results again, and the one beat already running shows them.
+    if (deathBeatOn_) return;
+    deathBeatOn_ = true;
+    deathBeatTask_ = startTask(DeathBeat(deathBeatSeconds));
+}
+
+platform::Task move_sc::DeathBeat(float delay) {
+    co_await wait(delay);
+    deathBeatTask_ = {};  // this task ends here; nothing left to stop
+    endDeathBeat();
+}
+
+void move_sc::endDeathBeat() {
+    if (!deathBeatOn_) return;
+    deathBeatOn_ = false;
+    if (deathBeatTask_ != platform::TaskHandle{}) stopTask(deathBeatTask_);
+    deathBeatTask_ = {};
+    refs::show(gameOverPanel, true);
+    refs::play(countingScore);
     startNumber2 = 0.0f;
     startNumber3 = 0.0f;
     startCountingScore = true;

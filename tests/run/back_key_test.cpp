@@ -53,6 +53,19 @@ TEST_F(BackKey, WhileTheResultsStillCountItAlsoLeavesForTheHub) {
     EXPECT_EQ(engine.scenes().activeName(), "start");
 }
 
+TEST_F(BackKey, DuringTheDeathBeatItBringsTheResultsAtOnceWithoutAPause) {
+    touch("bear", 3);
+    frames(2);
+    ASSERT_FALSE(shown("gameOverPanel"));
+    back();
+    EXPECT_TRUE(shown("gameOverPanel"));
+    EXPECT_FALSE(shown("pausePanel"));
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_EQ(engine.scenes().activeName(), "mainJungle");
+    playFor(1.5);  // the beat's own end comes and goes without a second count-up
+    EXPECT_EQ(plays("countingScore"), 1);
+}
+
 TEST_F(BackKey, OnTheContinueOfferItClosesTheOfferAndLeavesTheResults) {
     store.setInt("jewelScore", 8);
     dieByBear();

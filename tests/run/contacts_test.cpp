@@ -93,12 +93,13 @@ TEST_F(Contacts, ALethalBearKillsWithTheDeathHopAndTheDeathSprite) {
     EXPECT_EQ(plays("loseSound"), 1);
     EXPECT_EQ(plays("dizzySound"), 1);
     EXPECT_TRUE(shown("dizzyEffect"));
-    EXPECT_TRUE(shown("gameOverPanel"));
     EXPECT_FALSE(shown("topPanel"));
     EXPECT_FALSE(animator().hasController());
     EXPECT_EQ(playerSprite(), "newSpriteplane6");
     EXPECT_GT(component<platform::physics::Rigidbody2D>("player").velocity().y, 15.0f);
     EXPECT_EQ(store.getInt("rhino"), 0);
+    watchDeathBeat();
+    EXPECT_TRUE(shown("gameOverPanel"));
 }
 
 TEST_F(Contacts, EachCharacterDiesWithItsOwnSprite) {
@@ -157,6 +158,7 @@ TEST_F(Contacts, FallingIntoTheDeathZoneHidesTheContinueButtonForGood) {
     EXPECT_TRUE(player().alreadyDead2);
     EXPECT_FALSE(player().alreadyDead);
     EXPECT_EQ(player().diedFromDeath, 1);
+    watchDeathBeat();
     EXPECT_TRUE(shown("gameOverPanel"));
     playFor(3.0);  // the count-up and every result button
     EXPECT_FALSE(shown("continueButton"));
@@ -173,6 +175,7 @@ TEST_F(Contacts, AHopIntoTheDeathZoneShowsTheResultsAgainWithoutAContinue) {
     const int countUps = plays("countingScore");
     touch("deathPoint");
     frames(2);
+    watchDeathBeat();
     EXPECT_EQ(plays("countingScore"), countUps + 1);
     EXPECT_FALSE(shown("continueButton"));
     EXPECT_FALSE(shown("continuePanel"));  // nothing left to continue from

@@ -76,6 +76,43 @@ TEST_F(Results, AShorterRunKeepsTheBestDistance) {
     EXPECT_EQ(plays("highscoreImgObjstamp"), 0);
 }
 
+// The fatal touch stores the run at once, but for the death beat the death
+// stays in view with no panel over it.
+TEST_F(Results, TheDeathBeatKeepsThePanelAwayForASecondButStoresTheRunAtOnce) {
+    store.setInt("bestdistanceCounter", 10);
+    loadRun();
+    frames(300);  // 20 m
+    touch("bear", 3);
+    frames(2);
+    const int greetings = plays("victorySound");
+    EXPECT_EQ(store.getInt("bestdistanceCounter"), 20);
+    EXPECT_EQ(player().endNo3, 20);
+    EXPECT_FALSE(shown("topPanel"));
+    playFor(0.9);
+    EXPECT_FALSE(shown("gameOverPanel"));
+    EXPECT_TRUE(shown("dizzyEffect"));
+    EXPECT_EQ(plays("countingScore"), 0);
+    EXPECT_FALSE(player().startCountingScore);
+    EXPECT_EQ(plays("victorySound"), greetings) << "the stored record is not greeted again over the dead runner";
+    playFor(0.15);
+    EXPECT_TRUE(shown("gameOverPanel"));
+    EXPECT_EQ(plays("countingScore"), 1);
+    EXPECT_TRUE(player().startCountingScore);
+}
+
+// A tap during the beat reaches the jump control, no longer covered by the
+// panel: it must not move the dead runner.
+TEST_F(Results, ATapDuringTheDeathBeatDoesNotJump) {
+    loadRun();
+    frames(60);
+    touch("bear", 3);
+    frames(2);
+    player().isGrounded = true;
+    const int jumps = plays("jumpSound");
+    player().Njump();
+    EXPECT_EQ(plays("jumpSound"), jumps);
+}
+
 TEST_F(Results, TheResultsEndTheRhinoRide) {
     store.setInt("rhinoCounter", 1);
     loadRun();

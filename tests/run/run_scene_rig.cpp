@@ -188,6 +188,12 @@ void RunSceneRig::pressKey(platform::input::Key key) {
 void RunSceneRig::dieByBear() {
     touch("bear", 3);
     frames(2);
+    watchDeathBeat();
+}
+
+void RunSceneRig::watchDeathBeat() {
+    playFor(game::move_sc::deathBeatSeconds);
+    frames(1);  // the frame in which the shown results begin to count
 }
 
 void RunSceneRig::buildRunScene(platform::Scene& scene) {

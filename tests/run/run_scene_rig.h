@@ -68,8 +68,11 @@ public:
 
     void pressKey(platform::input::Key key);
 
-    // The player's death by a lethal bear, as a test sets it up most often.
+    // The player's death by a lethal bear, as a test sets it up most often,
+    // watched through the death beat: the results panel has just come up.
     void dieByBear();
+    // Sits through the death beat after a death the test caused itself.
+    void watchDeathBeat();
 
     game::assembly::RunnerEngine runner;
     platform::Engine& engine;

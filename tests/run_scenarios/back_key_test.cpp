@@ -52,6 +52,7 @@ TEST(RunBackKey, WhileTheResultsStillCountUpAlsoLeadsToTheHub) {
     RunnerSession game;
     game.labRun("bear@5", {{"Score", 900}});
     game.playUntilClock(5.0f);
+    game.seconds(1.0);  // the death beat
     game.frames(10);
     const Dump counting = game.dump();
     ASSERT_TRUE(counting.shown("gameOverPanel"));

@@ -143,6 +143,7 @@ TEST(RunInterstitial, ShownOnEverySecondCountedContact) {
     game.frames(3);
     EXPECT_EQ(game.pref("AdCounter"), 0);
     EXPECT_EQ(game.command("ad status").value("showing", ""), "interstitial");
+    game.seconds(1.0);  // the death beat
     EXPECT_TRUE(game.dump().shown("gameOverPanel"));
 }
 

@@ -66,7 +66,7 @@ TEST_P(BearContact, KillsOnlyAtSortingOrderThree) {
     RunnerSession game;
     game.labRun("bear:" + std::to_string(GetParam().sortingOrder) + "@2");
     game.playUntilClock(2.0f);
-    game.seconds(1.0);
+    game.seconds(2.0);  // the bear, then the death beat
     const Dump after = game.dump();
     EXPECT_EQ(after.shown("gameOverPanel"), GetParam().kills);
     EXPECT_EQ(after.shown("topPanel"), !GetParam().kills);

@@ -59,7 +59,7 @@ TEST(AccountUploadInTheRunner, ARestartSendsTheWholeRecordInTheEndOfRunOrder) {
     game.command("pref sets sessionToken " + std::string(accountToken));
     game.command("pref sets runLabCourse bear@1");
     game.command("load runLab");
-    game.seconds(4.0);
+    game.seconds(5.0);  // the death at 1 s, its beat, the count-up and the result buttons
     ASSERT_EQ(formsOnceThere(game, server, 1).size(), 1u);
     game.click("restartButton");
     const std::vector<std::string> forms = formsOnceThere(game, server, 2);
