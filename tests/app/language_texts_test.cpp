@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace key = progress::key;
 
-fs::path assets() { return fs::path(RUNNER_SOURCE_DIR) / "assets"; }
+fs::path gameAssets() { return fs::path(RUNNER_SOURCE_DIR) / "assets"; }
 
 struct Case {
     const char* device;
@@ -44,14 +44,14 @@ TEST(LanguageTexts, TheServiceSpeaksTheDevicesOrTheChosenLanguage) {
         auto store = platform::PrefsStore::inMemory();
         if (c.chosen != 0) store->setInt(key::chossenLang, c.chosen);
         game::assembly::RunnerEngine runner(
-            {.seed = 7, .assets = assets(), .sounds = false, .language = c.device, .store = store.get()});
+            {.seed = 7, .assets = gameAssets(), .sounds = false, .language = c.device, .store = store.get()});
         EXPECT_EQ(platform::ui::texts(runner.engine()).get("results.title"), c.shown);
     }
 }
 
 TEST(LanguageTexts, AChoiceShowsAtTheNextSceneAndTheLanguageIsReadOncePerScene) {
     auto store = platform::PrefsStore::inMemory();
-    game::assembly::RunnerEngine runner({.seed = 7, .assets = assets(), .sounds = false, .language = "de", .store = store.get()});
+    game::assembly::RunnerEngine runner({.seed = 7, .assets = gameAssets(), .sounds = false, .language = "de", .store = store.get()});
     platform::Engine& engine = runner.engine();
     engine.scenes().add("a", [](platform::Scene&) {});
     engine.scenes().add("b", [](platform::Scene&) {});
