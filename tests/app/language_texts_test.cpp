@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/logged_errors.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -93,6 +95,7 @@ TEST_F(LanguageTextsTables, AnEntryTheLanguageLacksShowsInEnglishNotAsItsIdentif
 TEST_F(LanguageTextsTables, NoTableAtAllKeepsWhatTheServiceHeld) {
     texts.set("play", "Play");
     game::assembly::LanguageTexts language(*store, resources, "de", texts);
+    const test_support::ExpectLoggedError expect("File not found for I18n: Assets/Resources/I18n/de.txt");
     language.refresh();
     EXPECT_EQ(texts.get("play"), "Play");
 }
