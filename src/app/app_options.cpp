@@ -28,6 +28,20 @@ bool parseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+// "L,T,R,B": four whole numbers of pixels, none above the largest picture.
+std::optional<std::array<int, 4>> parseSafeArea(std::string_view text) {
+    std::array<int, 4> insets{};
+    for (std::size_t i = 0; i < insets.size(); ++i) {
+        const auto comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i + 1 == insets.size())) return std::nullopt;
+        const auto number = parseCount(text.substr(0, comma));
+        if (!number || *number > 8192) return std::nullopt;
+        insets[i] = static_cast<int>(*number);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    }
+    return insets;
+}
+
 // A language code as a phone reports it: two or three letters ("de", "fil").
 std::optional<std::string> parseLanguage(std::string_view text) {
     if (text.size() < 2 || text.size() > 3) return std::nullopt;
@@ -62,6 +76,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
     AppOptions& o = parsed.options;
     bool dataDirGiven = false;
     bool serverGiven = false;
+    bool safeAreaGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -88,6 +103,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
                 parsed.error = "--size needs WIDTHxHEIGHT, each from 160 to 8192 pixels";
                 return parsed;
             }
+        } else if (arg == "--safe-area") {
+            const auto text = value();
+            const auto insets = text ? parseSafeArea(*text) : std::nullopt;
+            if (!insets) {
+                parsed.error = "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in whole pixels (0 to 8192)";
+                return parsed;
+            }
+            o.safeArea = *insets;
+            safeAreaGiven = true;
         } else if (arg == "--lang") {
             const auto text = value();
             o.language = text ? parseLanguage(*text) : std::nullopt;
@@ -129,6 +153,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
         return parsed;
     }
     if (!dataDirGiven) o.dataDir = defaultDataDir(environment);
+    if (!safeAreaGiven) {
+        if (const std::optional<std::string> fromEnvironment = environment("RUNNER_SAFE_AREA")) {
+            if (const auto insets = parseSafeArea(*fromEnvironment)) {
+                o.safeArea = *insets;
+            } else {
+                // A broken variable must not stop the game; it runs without insets.
+                parsed.warning = "RUNNER_SAFE_AREA \"" + *fromEnvironment +
+                                 "\" ignored: it needs LEFT,TOP,RIGHT,BOTTOM in whole pixels";
+            }
+        }
+    }
     if (!serverGiven) {
         const std::optional<std::string> fromEnvironment = environment("RUNNER_SERVER_URL");
         if (fromEnvironment && (fromEnvironment->starts_with("http://") || fromEnvironment->starts_with("https://")))
@@ -140,6 +175,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments, Environmen
 std::string usage() {
     return "usage: runner [--headless] [--frames N] [--script FILE|-] [--data-dir DIR] [--seed N] [--scene NAME]\n"
            "              [--screenshot FILE.png] [--size WxH] [--lang CODE] [--server URL] [--bot]\n"
+           "              [--safe-area L,T,R,B]\n"
            "  --headless      no window and no sound device; frames of a fixed 1/60 s\n"
            "  --frames N      quit after N frames (with --script: run N frames before the first command)\n"
            "  --script FILE   console commands, one per line, each answered by one JSON line\n"
@@ -153,7 +189,9 @@ std::string usage() {
            "  --lang CODE     the device language (\"de\"), instead of the locale's\n"
            "  --server URL    the game server (default $RUNNER_SERVER_URL or http://127.0.0.1:8765)\n"
            "  --bot           an autopilot plays the runs (it looks ahead and taps to jump; after a death it\n"
-           "                  restarts); at the end the distances it reached are printed\n";
+           "                  restarts); at the end the distances it reached are printed\n"
+           "  --safe-area L,T,R,B  pixels at each edge that controls keep clear of (a notch, rounded\n"
+           "                  corners; default $RUNNER_SAFE_AREA or none)\n";
 }
 
 }  // namespace app

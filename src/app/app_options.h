@@ -2,8 +2,9 @@
 // The runner's command line:
 //   runner [--headless] [--frames N] [--script FILE|-] [--data-dir DIR]
 //          [--seed N] [--scene NAME] [--screenshot FILE.png] [--size WxH] [--lang CODE]
-//          [--bot]
+//          [--bot] [--safe-area L,T,R,B]
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,12 +36,16 @@ struct AppOptions {
     std::string serverAddress = "http://127.0.0.1:8765";
     // The autopilot plays the runs (world/levels/bot.h); the console's "bot on|off" switches it.
     bool bot = false;
+    // Pixels at the left, top, right and bottom edges that controls keep clear of
+    // (a notch, rounded corners): --safe-area, else $RUNNER_SAFE_AREA, else none.
+    std::array<int, 4> safeArea{0, 0, 0, 0};
     bool help = false;
 };
 
 struct ParsedOptions {
     AppOptions options;
     std::string error;  // empty when the line was understood
+    std::string warning;  // something ignored that the game can run without (logged)
 };
 
 // `environment` looks up a variable (getenv in the app, a table in tests).

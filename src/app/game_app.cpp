@@ -54,6 +54,14 @@ game::assembly::Settings runnerSettings(const AppOptions& options) {
 
 GameApp::GameApp(AppOptions options)
     : options_(std::move(options)), runner_(std::make_unique<game::assembly::RunnerEngine>(runnerSettings(options_))) {
+    // The screen's shape and insets from the start, so the UI is laid out for it
+    // even headless without a picture (a window's renderer refreshes both each frame).
+    const auto& inset = options_.safeArea;
+    const platform::render::SafeInsets insets{static_cast<float>(inset[0]), static_cast<float>(inset[1]),
+                                              static_cast<float>(inset[2]), static_cast<float>(inset[3])};
+    platform::render::setSafeAreaInsets(insets);
+    const platform::render::Letterbox screen(options_.width, options_.height, insets);
+    platform::render::setCurrentScreen({screen.referenceScreenWidth(), screen.safeArea()});
     scenes::registerAll(engine().scenes());
 }
 

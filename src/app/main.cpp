@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(parsed.options.dataDir, ec);
     if (ec) platform::log::error("cannot create the data folder " + parsed.options.dataDir.string() + ": " + ec.message());
     openDebugLog(parsed.options.dataDir);
+    if (!parsed.warning.empty()) platform::log::warning(parsed.warning);
     app::installStopSignals();
 
     int status = 0;

@@ -1,5 +1,7 @@
 #include "scenes/title_screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -11,8 +13,10 @@
 #include "platform/core/scene_registry.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen_geometry.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text_table.h"
 #include "progress/first_start_up.h"
 #include "progress/keys.h"
@@ -148,9 +152,14 @@ void buildBackdrop(TitleBuild& build, GameObject& canvas) {
                 build.art.sprite(forestArt("bg_far.svg")));
     ui::picture(ui::child(canvas, "nearBackground", ui::centred({0.0f, 0.0f}, layerSize)),
                 build.art.sprite(forestArt("bg_near.svg")));
-    // Turf and soil along the bottom, block after block.
-    for (int block = 0; block < 5; ++block) {
-        const float left = -40.0f + 400.0f * static_cast<float>(block);
+    // Turf and soil along the bottom, block after block, from edge to edge of the
+    // widest screen (the canvas may start inside the safe area's left inset).
+    const platform::ui::UiFrame canvasFrame = platform::ui::screenFrame();
+    const platform::render::ScreenLayout& screenNow = platform::render::currentScreen();
+    const float unitsPerPixel = 1.0f / canvasFrame.scale.x;
+    const int blocks = static_cast<int>(std::ceil((screenNow.width * unitsPerPixel + 80.0f) / 400.0f));
+    for (int block = 0; block < blocks; ++block) {
+        const float left = -40.0f - screenNow.safe.x * unitsPerPixel + 400.0f * static_cast<float>(block);
         const std::string n = std::to_string(block);
         ui::picture(ui::child(canvas, "ground" + n, ui::topLeft({left, -(grassTop + 20.0f)}, {400.0f, 200.0f})),
                     build.art.sprite(forestArt("ground.svg")));
@@ -176,12 +185,17 @@ void buildPlay(TitleBuild& build, GameObject& canvas) {
 }
 
 void buildWorlds(TitleBuild& build, GameObject& canvas) {
+    // A narrow screen (4:3) gets the row a little smaller, so every world's button shows whole.
+    constexpr float rowWidth = worldSpacing * (worldCount - 1) + buttonArt.x * worldButtonScale;
+    constexpr float sideMargin = 24.0f;
+    const float available = platform::ui::screenFrame().size.x - 2.0f * sideMargin;
+    const float fit = std::min(1.0f, available / rowWidth);
     for (int world = 0; world < worldCount; ++world) {
         const auto slot = static_cast<std::size_t>(world);
-        const float x = worldSpacing * static_cast<float>(world - worldCount / 2);
+        const float x = fit * worldSpacing * static_cast<float>(world - worldCount / 2);
         const progress::WorldEntry& entry = progress::worlds[slot];
         GameObject& button = wideButton(build, canvas, std::string(entry.titleButton), worldButtonArt[slot],
-                                        fromTop(x, worldsTop, buttonArt), worldButtonScale, entry.titleText, 52);
+                                        fromTop(x, worldsTop, buttonArt), fit * worldButtonScale, entry.titleText, 52);
         ui::bindClick(button, [screen = build.screenRef, world] {
             if (TitleScreen* s = screen.get()) s->playWorld(world);
         });
@@ -193,7 +207,9 @@ void buildRunners(TitleBuild& build, GameObject& canvas) {
     constexpr float figureTop = grassTop + surfaceDepth - runnerSize * runnerFeet;
     constexpr float markSize = 280.0f;
     constexpr float tileTop = figureTop - 40.0f;
-    constexpr Vec2 tileSize{260.0f, 1080.0f - tileTop - 24.0f};
+    // The names stand a little above the bottom; an inset there (rounded corners) lifts them.
+    const float safeHeight = platform::ui::screenFrame().size.y;
+    const Vec2 tileSize{260.0f, std::min(1080.0f - tileTop - 24.0f, safeHeight - tileTop - 8.0f)};
     for (int character = 0; character < runnerCount; ++character) {
         const auto slot = static_cast<std::size_t>(character);
         const progress::RunnerEntry& runner = progress::runners[slot];

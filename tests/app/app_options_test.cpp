@@ -67,6 +67,8 @@ TEST_F(AppOptionsTest, MistakesAreNamed) {
         {"--lang"},           {"--lang", "e"},       {"--lang", "engl"},  {"--lang", "e1"},
         {"--lang", "../x"},
         {"--server"},         {"--server", "127.0.0.1:8765"}, {"--server", "file:///etc/passwd"},
+        {"--safe-area"},      {"--safe-area", "10,0,10"}, {"--safe-area", "10,0,10,0,5"}, {"--safe-area", "a,0,0,0"},
+        {"--safe-area", "-4,0,0,0"}, {"--safe-area", "10,,10,0"}, {"--safe-area", "9000,0,0,0"},
     };
     for (const auto& arguments : bad) {
         EXPECT_NE(app::parseOptions(arguments, fakeEnvironment).error, "") << arguments.front();
@@ -97,6 +99,22 @@ TEST_F(AppOptionsTest, TheServerComesFromTheOptionThenTheEnvironment) {
               "https://game.example");
     env["RUNNER_SERVER_URL"] = "ftp://elsewhere";  // not a web address: the default stays
     EXPECT_EQ(app::parseOptions({}, fakeEnvironment).options.serverAddress, "http://127.0.0.1:8765");
+}
+
+TEST_F(AppOptionsTest, TheSafeAreaComesFromTheOptionThenTheEnvironment) {
+    EXPECT_EQ(app::parseOptions({}, fakeEnvironment).options.safeArea, (std::array<int, 4>{0, 0, 0, 0}));
+    env["RUNNER_SAFE_AREA"] = "88,0,44,21";
+    const auto fromEnvironment = app::parseOptions({}, fakeEnvironment);
+    EXPECT_EQ(fromEnvironment.options.safeArea, (std::array<int, 4>{88, 0, 44, 21}));
+    EXPECT_EQ(fromEnvironment.warning, "");
+    EXPECT_EQ(app::parseOptions({"--safe-area", "120,0,60,30"}, fakeEnvironment).options.safeArea,
+              (std::array<int, 4>{120, 0, 60, 30}));
+    // A broken variable is named and ignored; the game still starts.
+    env["RUNNER_SAFE_AREA"] = "left";
+    const auto broken = app::parseOptions({}, fakeEnvironment);
+    EXPECT_EQ(broken.error, "");
+    EXPECT_NE(broken.warning.find("RUNNER_SAFE_AREA"), std::string::npos);
+    EXPECT_EQ(broken.options.safeArea, (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/render/screen_geometry.h"
 
 namespace app::console {
 namespace {
@@ -68,6 +69,11 @@ nlohmann::json dumpScene(const platform::Engine& engine) {
         }
     }
     dump["objects"] = std::move(objects);
+    // The reference screen the rects are on: its width (1080 tall) and the safe area
+    // that controls keep inside.
+    const platform::render::ScreenLayout& screen = platform::render::currentScreen();
+    dump["screen"] = {{"width", screen.width},
+                      {"safeArea", {screen.safe.x, screen.safe.y, screen.safe.w, screen.safe.h}}};
     dump["sounds"] = soundsPlaying(engine);
     return dump;
 }

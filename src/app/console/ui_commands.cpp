@@ -24,7 +24,7 @@ namespace app::console {
 namespace {
 
 using platform::render::referenceHeight;
-using platform::render::referenceWidth;
+using platform::render::screenWidth;
 using platform::render::ScreenPoint;
 
 // Pointer positions may fall on the letterbox bars, but not absurdly far off.
@@ -58,8 +58,10 @@ bool isTapSpot(const platform::ui::UiSystem& ui, ScreenPoint at, std::string& ta
     const platform::ui::Selectable* widget = hit->widget;
     if (widget == nullptr || dynamic_cast<const platform::ui::Button*>(widget) == nullptr) return false;
     const platform::render::ScreenRect rect = platform::ui::screenRectOf(widget->gameObject());
-    const bool fullScreen = rect.x <= 0.0f && rect.y <= 0.0f && rect.right() >= referenceWidth &&
-                            rect.bottom() >= referenceHeight;
+    // Whole screen: all of the part clear of the safe-area insets.
+    const platform::render::ScreenRect safe = platform::render::currentScreen().safe;
+    const bool fullScreen = rect.x <= safe.x && rect.y <= safe.y && rect.right() >= safe.right() &&
+                            rect.bottom() >= safe.bottom();
     if (fullScreen) target = widget->gameObject().name();
     return fullScreen;
 }
@@ -67,7 +69,7 @@ bool isTapSpot(const platform::ui::UiSystem& ui, ScreenPoint at, std::string& ta
 nlohmann::json tap(ConsoleContext& c, const CommandArgs& args) {
     args.expectAtMost(2, "tap [X Y]");
     const platform::ui::UiSystem* ui = c.engine.findModule<platform::ui::UiSystem>();
-    ScreenPoint at{referenceWidth / 2.0f, referenceHeight / 2.0f};
+    ScreenPoint at{screenWidth() / 2.0f, referenceHeight / 2.0f};
     std::optional<std::string> target;
     if (args.size() == 2) {
         at = {static_cast<float>(args.number(0, "X", -coordinateLimit, coordinateLimit)),
@@ -80,7 +82,7 @@ nlohmann::json tap(ConsoleContext& c, const CommandArgs& args) {
         bool found = isTapSpot(*ui, at, name);
         for (int row = 1; row < 8 && !found; ++row) {
             for (int column = 1; column < 12 && !found; ++column) {
-                const ScreenPoint spot{referenceWidth * static_cast<float>(column) / 12.0f,
+                const ScreenPoint spot{screenWidth() * static_cast<float>(column) / 12.0f,
                                        referenceHeight * static_cast<float>(row) / 8.0f};
                 if (isTapSpot(*ui, spot, name)) {
                     at = spot;

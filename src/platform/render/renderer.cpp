@@ -113,9 +113,13 @@ void Renderer::refreshOutputSize() {
         width = target_ != nullptr ? target_->w : 0;
         height = target_ != nullptr ? target_->h : 0;
     }
-    if (width != letterbox_.outputWidth() || height != letterbox_.outputHeight()) {
-        letterbox_ = Letterbox(width, height);
+    const SafeInsets insets = safeAreaInsets();
+    if (width != letterbox_.outputWidth() || height != letterbox_.outputHeight() || !(insets == insets_)) {
+        letterbox_ = Letterbox(width, height, insets);
+        insets_ = insets;
     }
+    // The UI lays itself out on the screen this renderer draws.
+    setCurrentScreen(ScreenLayout{letterbox_.referenceScreenWidth(), letterbox_.safeArea()});
 }
 
 void Renderer::beginFrame(Color background) {

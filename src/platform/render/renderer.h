@@ -1,8 +1,8 @@
 #pragma once
 // The picture of one frame: an SDL renderer on a resizable window, or SDL's
 // software renderer on a surface for headless play and screenshots (no display,
-// no video driver). Everything is laid out on the 1920x1080 reference screen and
-// letterboxed into the real output, so sprites are rasterised at the pixel size
+// no video driver). Everything is laid out on the reference screen (1080 tall, as
+// wide as the output's aspect) and scaled into the real output, so sprites are rasterised at the pixel size
 // they really get.
 //
 // A frame: beginFrame(background), world and UI draws, then capture or save a
@@ -109,6 +109,7 @@ private:
     SDL_Surface* target_ = nullptr;  // headless only
     bool ownsVideo_ = false;
     Letterbox letterbox_{};
+    SafeInsets insets_{};
     std::unique_ptr<SpriteTextureCache> spriteTextures_;
     std::uint64_t drawCalls_ = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Points and rectangles on the screen. Two screen spaces exist:
-//  - reference coordinates: the 1920x1080 design resolution every layout is made
-//    for, origin at the top-left, y down (the UI canvas works in these);
+//  - reference coordinates: 1080 units tall, origin at the top-left, y down (the
+//    UI canvas works in these); as wide as the output's aspect makes them, from
+//    1440 (4:3) to 2520 (21:9), 1920 at the 16:9 every layout is designed for;
 //  - output pixels: the real pixels of the window or the headless picture.
 // The letterbox (letterbox.h) converts between them.
 
@@ -31,5 +32,36 @@ struct ScreenRect {
 // The design resolution of every screen of the game (landscape).
 inline constexpr float referenceWidth = 1920.0f;
 inline constexpr float referenceHeight = 1080.0f;
+// The narrowest and widest screens filled edge to edge: 4:3, and 64:27 (2560x1080,
+// a little beyond 21:9). Beyond them the picture keeps the nearest aspect and bars
+// fill the rest.
+inline constexpr float narrowestWidth = referenceHeight * 4.0f / 3.0f;
+inline constexpr float widestWidth = referenceHeight * 64.0f / 27.0f;
+
+// Space kept clear of notches and rounded corners, in output pixels, per edge.
+struct SafeInsets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    friend constexpr bool operator==(const SafeInsets&, const SafeInsets&) = default;
+};
+
+// The screen the game is drawn on now, in reference coordinates: its width
+// (1080 tall) and the part of it clear of the safe-area insets. The renderer
+// sets both whenever the output's size or the insets change; before that it is
+// the 16:9 design screen.
+struct ScreenLayout {
+    float width = referenceWidth;
+    ScreenRect safe{0.0f, 0.0f, referenceWidth, referenceHeight};
+};
+const ScreenLayout& currentScreen();
+void setCurrentScreen(const ScreenLayout& layout);
+inline float screenWidth() { return currentScreen().width; }
+
+// The insets asked for by the player's setting or the window; every renderer
+// made afterwards (and each one at its next frame) honours them.
+SafeInsets safeAreaInsets();
+void setSafeAreaInsets(SafeInsets insets);
 
 }  // namespace platform::render

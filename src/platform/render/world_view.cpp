@@ -9,13 +9,13 @@ WorldView::WorldView(Vec2 centre, float orthographicSize)
 
 ScreenPoint WorldView::toReference(Vec2 world) const {
     const float ppu = pixelsPerUnit();
-    return ScreenPoint{referenceWidth / 2.0f + (world.x - centre_.x) * ppu,
+    return ScreenPoint{screenWidth() / 2.0f + (world.x - centre_.x) * ppu,
                        referenceHeight / 2.0f - (world.y - centre_.y) * ppu};
 }
 
 Vec2 WorldView::toWorld(ScreenPoint reference) const {
     const float ppu = pixelsPerUnit();
-    return Vec2{centre_.x + (reference.x - referenceWidth / 2.0f) / ppu,
+    return Vec2{centre_.x + (reference.x - screenWidth() / 2.0f) / ppu,
                       centre_.y - (reference.y - referenceHeight / 2.0f) / ppu};
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The orthographic view of the world through the camera, in world units (metres,
-// y up) on one side and reference-screen coordinates (1920x1080, y down) on the
+// y up) on one side and reference-screen coordinates (1080 tall, y down) on the
 // other.
 //
 // The camera shows `orthographicSize` metres above and below its centre: with the
-// default of 5 the screen is 10 m tall and 17.8 m wide, and one metre is 108
+// default of 5 the screen is 10 m tall on every screen and, as wide as its aspect,
+// 13.3 m (4:3), 17.8 m (16:9) to 23.3 m (21:9) wide; and one metre is 108
 // reference pixels. A player of about 1.2 m and a jump impulse of some 20 units
 // fit that scale.
 
@@ -26,7 +27,7 @@ public:
     // Reference pixels per world unit.
     float pixelsPerUnit() const { return referenceHeight / (2.0f * orthographicSize_); }
     // The world rectangle the screen shows: width and height in metres.
-    float worldWidth() const { return referenceWidth / pixelsPerUnit(); }
+    float worldWidth() const { return screenWidth() / pixelsPerUnit(); }
     float worldHeight() const { return 2.0f * orthographicSize_; }
 
     ScreenPoint toReference(Vec2 world) const;

@@ -1,6 +1,6 @@
 #pragma once
-// The root of a screen-space UI: its rectangle is the whole 1920x1080 reference
-// screen, letterboxed like the world. Canvases are drawn after the world, in
+// The root of a screen-space UI: its rectangle is the safe area of the reference
+// screen (1080 tall, as wide as the aspect; all of it without insets). Canvases are drawn after the world, in
 // order of sortingOrder (then creation), each one's objects depth first, so a
 // later sibling covers an earlier one; clicks go to the top-most.
 

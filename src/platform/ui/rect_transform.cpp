@@ -47,10 +47,14 @@ render::ScreenRect UiFrame::screenRect() const {
 }
 
 UiFrame screenFrame() {
+    // The canvas is the safe area (y up here): every object anchored to an edge
+    // or a corner stays clear of notches and rounded corners. It keeps the
+    // reference height and widens or narrows with the aspect.
+    const render::ScreenRect safe = render::currentScreen().safe;
     UiFrame frame;
-    frame.origin = {render::referenceWidth / 2.0f, render::referenceHeight / 2.0f};
-    frame.localMin = {-render::referenceWidth / 2.0f, -render::referenceHeight / 2.0f};
-    frame.size = {render::referenceWidth, render::referenceHeight};
+    frame.origin = {safe.x + safe.w / 2.0f, render::referenceHeight - (safe.y + safe.h / 2.0f)};
+    frame.size = {safe.w, safe.h};
+    frame.localMin = {-safe.w / 2.0f, -safe.h / 2.0f};
     return frame;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where a UI object sits: a rectangle anchored in its parent's rectangle, as
-// the UI of the game is laid out. Coordinates are canvas units (the 1920x1080
-// reference screen) with y up, like the scenes are written; the conversion to
+// the UI of the game is laid out. Coordinates are canvas units (the reference
+// screen: 1080 tall, as wide as the aspect) with y up, like the scenes are written; the conversion to
 // the screen (y down) happens at the end.
 //
 // anchorMin / anchorMax: the corners of the anchor box, as fractions of the
@@ -59,7 +59,7 @@ struct UiFrame {
     render::ScreenRect screenRect() const;
 };
 
-// The whole reference screen as a frame (what a canvas covers).
+// The canvas's frame: the safe area of the reference screen (all of it without insets).
 UiFrame screenFrame();
 // The frame of `object` inside its parent's frame (objects without a RectTransform fill it).
 UiFrame childFrame(const UiFrame& parent, const GameObject& object);

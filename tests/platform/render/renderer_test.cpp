@@ -8,6 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using platform::Color;
 using platform::render::DrawOptions;
 using platform::render::Renderer;
@@ -43,21 +45,36 @@ protected:
 }  // namespace
 
 TEST(RendererLetterbox, BarsAreBlackAndTheScreenHasItsBackground) {
-    auto renderer = Renderer::createHeadless(400, 300);
+    // 4:1 is wider than any screen filled edge to edge: bars at the sides.
+    auto renderer = Renderer::createHeadless(400, 100);
     ASSERT_TRUE(renderer);
     renderer->beginFrame(Color::fromBytes(10, 200, 30));
     const SurfacePtr p = renderer->capture();
     ASSERT_TRUE(p);
     const ScreenRect view = renderer->letterbox().viewport();
-    EXPECT_EQ(view, (ScreenRect{0, 37, 400, 225}));
-    EXPECT_EQ(pixelAt(*p, 200, 10), black);
-    EXPECT_EQ(pixelAt(*p, 200, 290), black);
-    EXPECT_EQ(pixelAt(*p, 200, 150), (Pixel{10, 200, 30, 255}));
+    EXPECT_EQ(view, (ScreenRect{81, 0, 237, 100}));
+    EXPECT_EQ(pixelAt(*p, 10, 50), black);
+    EXPECT_EQ(pixelAt(*p, 390, 50), black);
+    EXPECT_EQ(pixelAt(*p, 200, 50), (Pixel{10, 200, 30, 255}));
     // Nothing drawn in reference coordinates reaches the bars.
-    renderer->fillRect(ScreenRect{-500, -500, 3000, 3000}, Color::white());
+    renderer->fillRect(ScreenRect{-500, -500, 5000, 3000}, Color::white());
     const SurfacePtr after = renderer->capture();
-    EXPECT_EQ(pixelAt(*after, 200, 10), black);
-    EXPECT_EQ(pixelAt(*after, 200, 150), white);
+    EXPECT_EQ(pixelAt(*after, 10, 50), black);
+    EXPECT_EQ(pixelAt(*after, 200, 50), white);
+}
+
+TEST(RendererLetterbox, FourByThreeAndPhoneScreensAreFilled) {
+    for (const auto& [width, height] : {std::pair{400, 300}, std::pair{650, 300}}) {
+        auto renderer = Renderer::createHeadless(width, height);
+        ASSERT_TRUE(renderer);
+        renderer->beginFrame(Color::fromBytes(10, 200, 30));
+        const SurfacePtr p = renderer->capture();
+        ASSERT_TRUE(p);
+        EXPECT_EQ(renderer->letterbox().viewport(),
+                  (ScreenRect{0, 0, static_cast<float>(width), static_cast<float>(height)}));
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{width - 1, height - 1}, std::pair{width / 2, 1}})
+            EXPECT_EQ(pixelAt(*p, x, y), (Pixel{10, 200, 30, 255})) << width << "x" << height << " at " << x << "," << y;
+    }
 }
 
 TEST(RendererLetterbox, RefusesUnusableSizes) {

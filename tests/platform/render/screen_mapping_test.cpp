@@ -3,31 +3,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using platform::Vec2;
 using platform::render::Letterbox;
 using platform::render::ScreenPoint;
+using platform::render::SafeInsets;
 using platform::render::ScreenRect;
 using platform::render::WorldView;
 
-TEST(Letterbox, FitsTheReferenceScreenIntoAnyOutput) {
+TEST(Letterbox, FillsEveryScreenFromFourByThreeToTheWidest) {
     struct Case {
         int width;
         int height;
+        float referenceWidth;  // the reference screen is always 1080 tall
         ScreenRect viewport;
     };
     const Case cases[] = {
-        {1920, 1080, {0, 0, 1920, 1080}},
-        {1280, 720, {0, 0, 1280, 720}},
-        {2400, 1080, {240, 0, 1920, 1080}},  // a wide phone: bars left and right
-        {1024, 768, {0, 96, 1024, 576}},     // 4:3: bars above and below
-        {800, 800, {0, 175, 800, 450}},
+        {1920, 1080, 1920, {0, 0, 1920, 1080}},
+        {1280, 720, 1920, {0, 0, 1280, 720}},
+        {2340, 1080, 2340, {0, 0, 2340, 1080}},  // a 19.5:9 phone: filled, more world at the sides
+        {2560, 1080, 2560, {0, 0, 2560, 1080}},  // the widest filled
+        {1024, 768, 1440, {0, 0, 1024, 768}},    // 4:3: filled, less world at the sides
+        {800, 800, 1440, {0, 100, 800, 600}},    // squarer than 4:3: bars above and below
+        {3000, 1000, 2560, {315, 0, 2370, 1000}},  // wider than the widest: bars left and right
     };
     for (const Case& c : cases) {
         const Letterbox box(c.width, c.height);
+        EXPECT_NEAR(box.referenceScreenWidth(), c.referenceWidth, 0.01f) << c.width << "x" << c.height;
         EXPECT_EQ(box.viewport(), c.viewport) << c.width << "x" << c.height;
+        EXPECT_EQ(box.safeArea(), (ScreenRect{0, 0, box.referenceScreenWidth(), 1080})) << "no insets: all of it";
         // The reference corners land on the viewport corners.
         const ScreenPoint topLeft = box.toOutput(ScreenPoint{0, 0});
-        const ScreenPoint bottomRight = box.toOutput(ScreenPoint{1920, 1080});
+        const ScreenPoint bottomRight = box.toOutput(ScreenPoint{box.referenceScreenWidth(), 1080});
         EXPECT_NEAR(topLeft.x, c.viewport.x, 0.5f);
         EXPECT_NEAR(topLeft.y, c.viewport.y, 0.5f);
         EXPECT_NEAR(bottomRight.x, c.viewport.right(), 0.5f);
@@ -36,14 +44,38 @@ TEST(Letterbox, FitsTheReferenceScreenIntoAnyOutput) {
 }
 
 TEST(Letterbox, OutputAndReferenceRoundTrip) {
-    const Letterbox box(2400, 1080);
-    for (const ScreenPoint p : {ScreenPoint{0, 0}, ScreenPoint{960, 540}, ScreenPoint{1919, 1079}}) {
+    const Letterbox box(3000, 1000);
+    for (const ScreenPoint p : {ScreenPoint{0, 0}, ScreenPoint{960, 540}, ScreenPoint{2559, 1079}}) {
         const ScreenPoint back = box.toReference(box.toOutput(p));
-        EXPECT_NEAR(back.x, p.x, 1e-3f);
-        EXPECT_NEAR(back.y, p.y, 1e-3f);
+        EXPECT_NEAR(back.x, p.x, 1e-2f);
+        EXPECT_NEAR(back.y, p.y, 1e-2f);
     }
     // A press on the left bar lies left of the reference screen.
     EXPECT_LT(box.toReference(ScreenPoint{100, 500}).x, 0.0f);
+}
+
+TEST(Letterbox, TheSafeAreaKeepsClearOfTheInsets) {
+    struct Case {
+        int width;
+        int height;
+        SafeInsets insets;  // output pixels
+        ScreenRect safe;    // reference units
+    };
+    const Case cases[] = {
+        {2340, 1080, {100, 0, 50, 0}, {100, 0, 2190, 1080}},  // a notch at the left, a rounded corner at the right
+        {1280, 720, {0, 20, 0, 40}, {0, 30, 1920, 990}},      // scaled by 1.5 into reference units
+        {3000, 1000, {415, 0, 0, 0}, {108, 0, 2560, 1080}},   // the 315 px bar already keeps 315 of it clear
+        {1920, 1080, {2000, 0, 2000, 0}, {480, 0, 960, 1080}},  // absurd insets: the middle half stays
+    };
+    for (const Case& c : cases) {
+        const Letterbox box(c.width, c.height, c.insets);
+        const ScreenRect safe = box.safeArea();
+        EXPECT_NEAR(safe.x, c.safe.x, 0.5f) << c.width << "x" << c.height;
+        EXPECT_NEAR(safe.y, c.safe.y, 0.5f) << c.width << "x" << c.height;
+        EXPECT_NEAR(safe.right(), std::min(c.safe.x + c.safe.w, box.referenceScreenWidth()), 0.5f)
+            << c.width << "x" << c.height;
+        EXPECT_NEAR(safe.bottom(), std::min(c.safe.y + c.safe.h, 1080.0f), 0.5f) << c.width << "x" << c.height;
+    }
 }
 
 TEST(Letterbox, DegenerateOutputsStayUsable) {

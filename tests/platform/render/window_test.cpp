@@ -50,13 +50,13 @@ TEST(WindowedRenderer, TooSmallAWindowIsRaisedToTheMinimum) {
 }
 
 TEST(WindowedRenderer, PointerPositionsAreLetterboxed) {
-    auto renderer = dummyWindow(1200, 540);  // wider than 16:9: bars left and right
+    auto renderer = dummyWindow(1500, 540);  // wider than the widest screen filled: bars left and right
     ASSERT_TRUE(renderer);
     renderer->beginFrame(Color::black());
-    const ScreenPoint centre = renderer->windowToReference(ScreenPoint{600, 270});
-    EXPECT_NEAR(centre.x, 960.0f, 0.5f);
+    const ScreenPoint centre = renderer->windowToReference(ScreenPoint{750, 270});
+    EXPECT_NEAR(centre.x, 1280.0f, 0.5f);
     EXPECT_NEAR(centre.y, 540.0f, 0.5f);
-    const ScreenPoint leftEdge = renderer->windowToReference(ScreenPoint{120, 0});
+    const ScreenPoint leftEdge = renderer->windowToReference(ScreenPoint{110, 0});
     EXPECT_NEAR(leftEdge.x, 0.0f, 0.5f);
     EXPECT_LT(renderer->windowToReference(ScreenPoint{50, 100}).x, 0.0f) << "a press on the bar";
 }
