@@ -26,14 +26,14 @@ namespace key = progress::key;
 
 fs::path gameAssets() { return fs::path(RUNNER_SOURCE_DIR) / "assets"; }
 
-struct Case {
+struct LanguageCase {
     const char* device;
     int chosen;  // "chossenLang"; 0: none
     const char* shown;  // results.title as the service gives it
 };
 
 TEST(LanguageTexts, TheServiceSpeaksTheDevicesOrTheChosenLanguage) {
-    const Case cases[] = {
+    const LanguageCase cases[] = {
         {"de", 0, "SPIEL VORBEI"},
         {"ja", 0, "GAME OVER"},             // not one of the game's languages
         {"hi", 0, "GAME OVER"},             // Hindi only by choosing it
@@ -41,7 +41,7 @@ TEST(LanguageTexts, TheServiceSpeaksTheDevicesOrTheChosenLanguage) {
         {"en", 17, "खेल खत्म"},            // Hindi chosen
         {"ru_RU", 0, "ИГРА ОКОНЧЕНА"},
     };
-    for (const Case& c : cases) {
+    for (const LanguageCase& c : cases) {
         SCOPED_TRACE(std::string(c.device) + " chosen " + std::to_string(c.chosen));
         auto store = platform::PrefsStore::inMemory();
         if (c.chosen != 0) store->setInt(key::chossenLang, c.chosen);

@@ -25,7 +25,7 @@ struct ScreenSize {
 };
 
 const ScreenSize sizes[] = {
-    {"1024x768", nullptr, 1440.0f, 0.0f, 0.0f},
+    {"1024x768", nullptr, 1920.0f, 0.0f, 0.0f},  // 4:3 keeps 16:9 with bars above and below
     {"1280x720", nullptr, 1920.0f, 0.0f, 0.0f},
     {"2340x1080", nullptr, 2340.0f, 0.0f, 0.0f},
     {"2560x1080", nullptr, 2560.0f, 0.0f, 0.0f},

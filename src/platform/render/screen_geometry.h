@@ -32,10 +32,11 @@ struct ScreenRect {
 // The design resolution of every screen of the game (landscape).
 inline constexpr float referenceWidth = 1920.0f;
 inline constexpr float referenceHeight = 1080.0f;
-// The narrowest and widest screens filled edge to edge: 4:3, and 64:27 (2560x1080,
+// The narrowest and widest screens filled edge to edge: 16:9, and 64:27 (2560x1080,
 // a little beyond 21:9). Beyond them the picture keeps the nearest aspect and bars
-// fill the rest.
-inline constexpr float narrowestWidth = referenceHeight * 4.0f / 3.0f;
+// fill the rest. Narrower screens (4:3 tablets) keep bars above and below until
+// the run's top row of counters is laid out for them: in 1440 units it overlaps.
+inline constexpr float narrowestWidth = referenceWidth;
 inline constexpr float widestWidth = referenceHeight * 64.0f / 27.0f;
 
 // Space kept clear of notches and rounded corners, in output pixels, per edge.

@@ -5,7 +5,7 @@
 //
 // The camera shows `orthographicSize` metres above and below its centre: with the
 // default of 5 the screen is 10 m tall on every screen and, as wide as its aspect,
-// 13.3 m (4:3), 17.8 m (16:9) to 23.3 m (21:9) wide; and one metre is 108
+// 17.8 m (16:9) to 23.7 m (64:27) wide; and one metre is 108
 // reference pixels. A player of about 1.2 m and a jump impulse of some 20 units
 // fit that scale.
 

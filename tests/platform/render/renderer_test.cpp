@@ -63,8 +63,8 @@ TEST(RendererLetterbox, BarsAreBlackAndTheScreenHasItsBackground) {
     EXPECT_EQ(pixelAt(*after, 200, 50), white);
 }
 
-TEST(RendererLetterbox, FourByThreeAndPhoneScreensAreFilled) {
-    for (const auto& [width, height] : {std::pair{400, 300}, std::pair{650, 300}}) {
+TEST(RendererLetterbox, WideAndPhoneScreensAreFilled) {
+    for (const auto& [width, height] : {std::pair{640, 360}, std::pair{650, 300}}) {
         auto renderer = Renderer::createHeadless(width, height);
         ASSERT_TRUE(renderer);
         renderer->beginFrame(Color::fromBytes(10, 200, 30));

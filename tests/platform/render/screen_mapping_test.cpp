@@ -12,7 +12,7 @@ using platform::render::SafeInsets;
 using platform::render::ScreenRect;
 using platform::render::WorldView;
 
-TEST(Letterbox, FillsEveryScreenFromFourByThreeToTheWidest) {
+TEST(Letterbox, FillsEveryScreenFromSixteenByNineToTheWidest) {
     struct Case {
         int width;
         int height;
@@ -24,8 +24,8 @@ TEST(Letterbox, FillsEveryScreenFromFourByThreeToTheWidest) {
         {1280, 720, 1920, {0, 0, 1280, 720}},
         {2340, 1080, 2340, {0, 0, 2340, 1080}},  // a 19.5:9 phone: filled, more world at the sides
         {2560, 1080, 2560, {0, 0, 2560, 1080}},  // the widest filled
-        {1024, 768, 1440, {0, 0, 1024, 768}},    // 4:3: filled, less world at the sides
-        {800, 800, 1440, {0, 100, 800, 600}},    // squarer than 4:3: bars above and below
+        {1024, 768, 1920, {0, 96, 1024, 576}},   // 4:3: bars above and below (its top row needs 16:9)
+        {800, 800, 1920, {0, 175, 800, 450}},    // square: bars above and below
         {3000, 1000, 2560, {315, 0, 2370, 1000}},  // wider than the widest: bars left and right
     };
     for (const Case& c : cases) {
