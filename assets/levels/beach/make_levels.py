@@ -7,10 +7,12 @@ the sand, x from the pattern's left edge, y above the sand's top, every pattern
 starting with flat sand reaching 3 m back under the one before (2 cm lower) and
 ending with at least 4 m of flat sand. The gaps are sea: the near background's
 water shows through them. After a change, run tools/pattern_checker --world beach."""
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from level_script import dumps, r  # noqa: E402  (shared by every world's script)
 WORLD = "beach"
 
 ROOT_Y = 5.281113          # the tile stream places every pattern at this height
@@ -21,9 +23,6 @@ STEP_DOWN = 0.02           # see the forest's script: what is walked onto stands
 START_X_TILE = 12.0
 SOIL_W, SOIL_H = 4.0, 2.0
 
-
-def r(v):
-    return round(v, 4)
 
 
 def art(name):
@@ -147,25 +146,6 @@ class Pattern:
             f.write(dumps(doc) + "\n")
         return self.name + ".json"
 
-
-def dumps(doc):
-    def inline(v):
-        return json.dumps(v, separators=(", ", ": "))
-
-    def fmt(v, indent):
-        pad = "  " * indent
-        if isinstance(v, dict):
-            if len(inline(v)) <= 100 and "children" not in v:
-                return inline(v)
-            items = [f'{pad}  "{k}": {fmt(x, indent + 1)}' for k, x in v.items()]
-            return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-        if isinstance(v, list):
-            if len(inline(v)) <= 100:
-                return inline(v)
-            return "[\n" + ",\n".join(pad + "  " + fmt(x, indent + 1) for x in v) + "\n" + pad + "]"
-        return inline(v)
-
-    return fmt(doc, 0)
 
 
 # ------------------------------------------------------------------ the patterns, easiest first

@@ -10,11 +10,13 @@ polar bears that charge, eagles that sweep low, shelves hung with icicles that
 break off under the runner, and floes that carry it over open water; the
 rhino's charge kicks up the snow. After a change, run the pattern checker:
 tools/pattern_checker --world ice."""
-import json
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from level_script import dumps, r  # noqa: E402  (shared by every world's script)
 
 ROOT_Y = 5.281113          # the tile stream places every pattern at this height
 GROUND_TOP = -3.0          # world height of the ground's top (src/world/levels/runner_body.h)
@@ -25,9 +27,6 @@ START_X_TILE = 12.0        # where patterns are placed: just off the right edge 
 SOIL_W, SOIL_H = 4.0, 2.0
 ART = "ice"
 
-
-def r(v):
-    return round(v, 4)
 
 
 # ------------------------------------------------------------------ kinds
@@ -145,26 +144,6 @@ class Pattern:
             f.write(dumps(doc) + "\n")
         return self.name + ".json"
 
-
-def dumps(doc):
-    """JSON with small objects and number lists kept on one line, so a pattern reads object by object."""
-    def inline(v):
-        return json.dumps(v, separators=(", ", ": "))
-
-    def fmt(v, indent):
-        pad = "  " * indent
-        if isinstance(v, dict):
-            if len(inline(v)) <= 100 and "children" not in v:
-                return inline(v)
-            items = [f'{pad}  "{k}": {fmt(x, indent + 1)}' for k, x in v.items()]
-            return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-        if isinstance(v, list):
-            if len(inline(v)) <= 100:
-                return inline(v)
-            return "[\n" + ",\n".join(pad + "  " + fmt(x, indent + 1) for x in v) + "\n" + pad + "]"
-        return inline(v)
-
-    return fmt(doc, 0)
 
 
 # ------------------------------------------------------------------ the world
