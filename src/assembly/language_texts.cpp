@@ -15,6 +15,10 @@ void LanguageTexts::refresh() {
     const std::string code = i18n_.codeToLoad();
     const platform::ui::TextTable* chosen = i18n_.LoadLanguage();
 
+    if (chosen != nullptr && code == "en") {
+        texts_ = *chosen;  // English is the language: no table beneath it to read again
+        return;
+    }
     platform::ui::TextTable merged;
     if (const std::optional<std::string> english = resources_.readText("I18n/en")) {
         auto read = platform::ui::TextTable::parse(*english);
@@ -25,7 +29,7 @@ void LanguageTexts::refresh() {
     if (chosen == nullptr) {
         // No table at all: keep what the service holds rather than blanking every text.
         if (merged.size() == 0) return;
-    } else if (code != "en") {
+    } else {
         for (const auto& [id, english] : merged.entries()) {
             if (chosen->contains(id) || !reportedGaps_.insert(code + "/" + id).second) continue;
             platform::log::warning("I18n: I18n/" + code + " has no \"" + id + "\"; shown in English");

@@ -35,8 +35,8 @@ platform::assembly::Settings engineSettings(const Settings& settings) {
     engine.seed = settings.seed;
     engine.assets = settings.assets;
     engine.resourceRules = gameResourceRules;
-    // English while the engine starts; LanguageTexts then swaps in the player's language.
-    if (settings.texts) engine.textTable = "I18n/en";
+    // No table of the engine's own: with texts on, LanguageTexts fills the service
+    // with the player's language (English beneath it) as the engine starts.
     if (settings.sounds) engine.soundRecipes = std::filesystem::path("sounds") / "effects.json";
     engine.soundDevice = !settings.headless;
     engine.language = settings.language;
