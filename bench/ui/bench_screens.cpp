@@ -530,11 +530,19 @@ private:
         const auto begin = std::chrono::steady_clock::now();
         (*screens_)(made);
         seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        objects_ = static_cast<double>(scene.objectCount());
+        components_ = static_cast<double>(scene.componentCount());
     }
 
     const std::function<void(RunSceneBuild&)>* screens_ = nullptr;
     double seconds_ = 0.0;
     int loads = 0;
+
+public:
+    // What the last build left in its scene (the player and camera included),
+    // so the two builders are seen to make the same screen.
+    double objects_ = 0.0;
+    double components_ = 0.0;
 };
 
 // The canvas both builders of the panels stand on.
@@ -548,6 +556,8 @@ void run(benchmark::State& state, const std::function<void(RunSceneBuild&)>& scr
     Rig rig;
     rig.timeBuild(screens);  // the first: pictures into the library, the file read
     for (auto _ : state) state.SetIterationTime(rig.timeBuild(screens));
+    state.counters["objects"] = rig.objects_;
+    state.counters["components"] = rig.components_;
 }
 
 void BM_PanelsHandWritten(benchmark::State& state) {
