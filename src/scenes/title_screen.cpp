@@ -229,6 +229,8 @@ void buildRunners(TitleBuild& build, GameObject& canvas) {
         platform::ui::Text& label = ui::label(ui::child(pill, name + "Name", ui::filling()),
                                               build.texts.get(runner.titleText),
                                               {40, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+        // A long name ("Streifenhörnchen") shrinks to stay on its plate.
+        label.minFontSize = 24;
         build.screen.runnerMarks[slot] = mark.ref();
         build.screen.runnerNames[slot] = &label;
         ui::bindClick(tile, [screen = build.screenRef, character] {
