@@ -1,8 +1,9 @@
-// The run's screens in the player's language, through the real runner: a
-// screen file's texts take the Arabic face once Arabic is the chosen language
-// (Persian and Hindi keep the scene's), and a number with its unit reads in the
-// language's order: "4 m" left to right, the metres left of the number in
-// Arabic and Persian, so that a reader from the right meets the number first.
+// The game's screens in the player's language, through the real runner: a
+// screen file's texts, and the title screen's, take the Arabic face once
+// Arabic is the chosen language (Persian and Hindi keep the scene's), and a
+// number with its unit reads in the language's order: "4 m" left to right,
+// the metres left of the number in Arabic and Persian, so that a reader from
+// the right meets the number first.
 
 #include "runner_session.h"
 
@@ -30,7 +31,7 @@ const LanguageCase languageCases[] = {
 
 float leftOf(const nlohmann::json& object) { return object.at("rect").at(0).get<float>(); }
 
-TEST(ReadingOrder, ThePlayScreenTakesTheChosenLanguagesFontAndOrder) {
+TEST(ReadingOrder, TheScreensTakeTheChosenLanguagesFontAndOrder) {
     for (const LanguageCase& c : languageCases) {
         const std::string where = "chossenLang " + std::to_string(c.chosen);
         RunnerSession game({"--lang", c.device});
@@ -50,6 +51,11 @@ TEST(ReadingOrder, ThePlayScreenTakesTheChosenLanguagesFontAndOrder) {
         const nlohmann::json& challengeUnit = dump.object("neededDistanceM");
         EXPECT_EQ(leftOf(challengeUnit) < leftOf(dump.object("neededDistance")), c.rightToLeft) << where;
         EXPECT_EQ(challengeUnit.value("font", ""), c.font) << where;
+
+        // The title screen, built in code, follows the same rule.
+        game.command("load main");
+        game.frames(2);
+        EXPECT_EQ(game.dump().object("playButtonLabel").value("font", ""), c.font) << where;
     }
 }
 
