@@ -13,8 +13,27 @@ namespace {
 
 // "chossenLang" of Arabic: its position (1) plus one.
 constexpr int arabicChosen = 2;
+constexpr std::string_view isoCodeId = "ISOCode";
 
 }  // namespace
+
+std::optional<std::string> languageFont(const platform::PrefsStore& store, std::string_view id,
+                                        std::string_view arabicFont) {
+    if (id == isoCodeId || store.getInt(progress::key::chossenLang) != arabicChosen) return std::nullopt;
+    return std::string(arabicFont);
+}
+
+std::string arabicFontLike(std::string_view font) {
+    return font.find("Bold") != std::string_view::npos ? "NotoSansArabic-Bold" : "NotoSansArabic-Regular";
+}
+
+std::function<void(platform::ui::Text&, std::string_view)> screenTextFonts(const platform::PrefsStore* store) {
+    if (store == nullptr) return {};
+    return [store](platform::ui::Text& text, std::string_view id) {
+        if (std::optional<std::string> font = languageFont(*store, id, arabicFontLike(text.font())))
+            text.setFont(std::move(*font));
+    };
+}
 
 void I18nTextTranslator::start() {
     auto* text = gameObject().getComponent<platform::ui::Text>();
@@ -24,11 +43,10 @@ void I18nTextTranslator::start() {
                              (text == nullptr ? "no text on its object" : "no language service"));
         return;
     }
-    if (TextId == "ISOCode") {
+    if (TextId == isoCodeId) {
         text->setText(i18n->GetLanguage());
-    } else if (const auto* store = engine().service<platform::PrefsStore>();
-               store != nullptr && store->getInt(progress::key::chossenLang) == arabicChosen) {
-        text->setFont(myNewFont);
+    } else if (const auto* store = engine().service<platform::PrefsStore>()) {
+        if (std::optional<std::string> font = languageFont(*store, TextId, myNewFont)) text->setFont(std::move(*font));
     }
     const platform::ui::TextTable* table = i18n->LoadLanguage();
     if (table == nullptr) return;

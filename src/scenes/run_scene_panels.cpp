@@ -37,6 +37,16 @@ void fillResults(game::move_sc& run, GameObject& layer) {
     run.moreGamesButton = at(layer, "moreGamesButton");
     run.mainMenuButton = at(layer, "mainMenuButton");
     run.restartButton = at(layer, "restartButton");
+    // Each line's caption, number and unit in the order its language reads them;
+    // the points, which have no unit, line up with the distances.
+    GameObject* widest = at(layer, "resultsCard/gameOverDistanceLineUnit");
+    for (const std::string line : {"gameOverScore", "gameOverDistance", "gameOverBestDistance"}) {
+        const std::string card = "resultsCard/";
+        GameObject* caption = at(layer, card + line + "LineCaption");
+        GameObject* unit = line == "gameOverScore" ? nullptr : at(layer, card + line + "LineUnit");
+        orderForReading(caption != nullptr ? caption->getComponent<platform::ui::Text>() : nullptr,
+                        {caption, at(layer, card + line), unit}, {widest});
+    }
 }
 
 void fillContinueOffer(game::move_sc& run, GameObject& layer) {

@@ -73,6 +73,12 @@ void fillReferences(RunSceneBuild& build, GameObject& panel) {
     run.rhinoCounterText = componentAt<platform::ui::Text>(panel, "rhinoButton/rhinoButtonBadge/rhinoCounterText");
     run.slowButton = componentAt<platform::ui::Button>(panel, "slowButton");
     run.slowDownText = componentAt<platform::ui::Text>(panel, "slowButton/slowButtonBadge/slowDownText");
+
+    // The metres after their number, in the order the language reads them.
+    orderForReading(componentAt<platform::ui::Text>(panel, "distanceCounter/distanceUnit"),
+                    {at(panel, "distanceCounter/theText"), at(panel, "distanceCounter/distanceUnit")});
+    orderForReading(run.neededDistanceM.get(),
+                    {at(panel, "bonusImg/neededDistance"), at(panel, "bonusImg/neededDistanceM")});
 }
 
 }  // namespace

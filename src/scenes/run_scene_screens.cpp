@@ -2,6 +2,7 @@
 
 #include "scenes/screen_library.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "hub/ads/ad_operations.h"
 #include "hub/ads/banner_ad_manager.h"
 #include "hub/ads/rewarded_ad_script.h"
+#include "online/i18n_text_translator.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -22,9 +24,14 @@
 #include "platform/scene_file/operation_table.h"
 #include "platform/scene_file/screen_file.h"
 #include "platform/scene_file/settings_reader.h"
-#include "progress/world_table.h"
 #include "platform/scene_file/text_styles.h"
+#include "platform/store/prefs_store.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_bidi.h"
 #include "platform/ui/text_table.h"
+#include "platform/ui/text_utf8.h"
+#include "progress/world_table.h"
 #include "run/move_sc.h"
 #include "run/move_sc_operations.h"
 #include "scenes/run_scene_parts.h"
@@ -80,6 +87,8 @@ sf::BuildContext contextFor(RunSceneBuild& build, ScreenLibrary& kept) {
     const progress::WorldEntry* world = progress::worldAt(build.world);
     context.values["restart"] = std::string((world != nullptr ? *world : *progress::worldAt(0)).restartOperation);
     context.values["reward"] = std::to_string(game::hub::videoRewardDiamonds);
+    // Arabic switches the texts to the Arabic face, as the translated texts of a built screen do.
+    context.translatedText = game::online::screenTextFonts(engine.service<platform::PrefsStore>());
     return context;
 }
 
@@ -127,6 +136,64 @@ std::vector<platform::GameObject*> buildScreenFile(RunSceneBuild& build, std::st
     std::vector<platform::GameObject*> roots = sf::buildScreen(build.scene, *screen, &parent, std::move(context), error);
     if (roots.empty()) platform::log::error("screens: " + error.text());
     return roots;
+}
+
+namespace {
+
+platform::ui::TextAnchor mirrored(platform::ui::TextAnchor anchor) {
+    using platform::ui::TextAnchor;
+    switch (anchor) {
+        case TextAnchor::upperLeft: return TextAnchor::upperRight;
+        case TextAnchor::upperRight: return TextAnchor::upperLeft;
+        case TextAnchor::middleLeft: return TextAnchor::middleRight;
+        case TextAnchor::middleRight: return TextAnchor::middleLeft;
+        case TextAnchor::lowerLeft: return TextAnchor::lowerRight;
+        case TextAnchor::lowerRight: return TextAnchor::lowerLeft;
+        case TextAnchor::upperCenter:
+        case TextAnchor::middleCenter:
+        case TextAnchor::lowerCenter: break;
+    }
+    return anchor;
+}
+
+}  // namespace
+
+void orderForReading(const platform::ui::Text* reading, std::initializer_list<platform::GameObject*> row,
+                     std::initializer_list<platform::GameObject*> spanning) {
+    if (reading == nullptr || platform::ui::paragraphDirection(platform::ui::decodeUtf8(reading->text())) !=
+                                  platform::ui::TextDirection::rightToLeft)
+        return;
+    std::vector<platform::ui::RectTransform*> rects;
+    for (platform::GameObject* object : row)
+        if (object != nullptr)
+            if (auto* rect = object->getComponent<platform::ui::RectTransform>()) rects.push_back(rect);
+    if (rects.size() < 2) return;
+    const std::size_t moved = rects.size();
+    for (platform::GameObject* object : spanning)
+        if (object != nullptr)
+            if (auto* rect = object->getComponent<platform::ui::RectTransform>()) rects.push_back(rect);
+    // Left and right edges from the shared anchor point.
+    const float anchor = rects.front()->anchorMin.x;
+    float spanLeft = 0.0f, spanRight = 0.0f;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const platform::ui::RectTransform& r = *rects[i];
+        if (r.anchorMin.x != anchor || r.anchorMax.x != anchor) {
+            platform::log::error("screens: \"" + r.gameObject().name() +
+                                 "\" does not share its row's anchor; the row keeps its order");
+            return;
+        }
+        const float left = r.anchoredPosition.x - r.pivot.x * r.sizeDelta.x;
+        spanLeft = i == 0 ? left : std::min(spanLeft, left);
+        spanRight = i == 0 ? left + r.sizeDelta.x : std::max(spanRight, left + r.sizeDelta.x);
+    }
+    rects.resize(moved);
+    for (platform::ui::RectTransform* r : rects) {
+        const float right = r->anchoredPosition.x + (1.0f - r->pivot.x) * r->sizeDelta.x;
+        const float left = spanLeft + spanRight - right;
+        r->anchoredPosition.x = left + r->pivot.x * r->sizeDelta.x;
+        if (auto* text = r->gameObject().getComponent<platform::ui::Text>())
+            text->alignment = mirrored(text->alignment);
+    }
 }
 
 platform::GameObject* objectAt(platform::GameObject& root, std::string_view path) {

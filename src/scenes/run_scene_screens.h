@@ -3,11 +3,15 @@
 // operations that their buttons call, the game components they name, and the
 // loading, once per engine (the engine's ScreenLibrary), of each file with its trial build.
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/game_object.h"
 
+namespace platform::ui {
+class Text;
+}
 namespace platform::scene_file {
 class ComponentRegistry;
 class OperationTable;
@@ -32,6 +36,16 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
 // is faulty (logged with file, line and object path).
 std::vector<platform::GameObject*> buildScreenFile(RunSceneBuild& build, std::string_view file,
                                                    platform::GameObject& parent);
+
+// A row that is read in order, a number and its unit ("4" "m"), or a caption,
+// a number and a unit: when `reading` (the row's words) reads right to left,
+// as Arabic and Persian do, the objects change places within the stretch they
+// cover together, mirrored, and their texts' alignment with them, so that the
+// reader meets the number before its unit. The objects share one horizontal
+// anchor (else the row stays, logged); null objects are left out. `spanning`
+// widens the stretch without moving (a shorter line lined up with longer ones).
+void orderForReading(const platform::ui::Text* reading, std::initializer_list<platform::GameObject*> row,
+                     std::initializer_list<platform::GameObject*> spanning = {});
 
 // The object at `path` below `root` ("pointsCounter/ScoreText"), or nullptr
 // (logged: a screen file lost an object its builder relies on).

@@ -39,6 +39,8 @@ public:
     const std::filesystem::path& assets() const { return assets_; }
     // How many files were read (each once, faulty ones included).
     int reads() const { return static_cast<int>(screens_.size()); }
+    // Whether `file` was read (a faulty one too): a tool learns which files the scenes use.
+    bool hasRead(std::string_view file) const { return screens_.contains(file); }
 
 private:
     std::filesystem::path assets_;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
 
+#include "online/i18n_text_translator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -122,7 +124,16 @@ struct TitleBuild {
     const platform::ui::TextTable& texts;
     TitleScreen& screen;
     platform::Ref<TitleScreen> screenRef;
+    // The chosen language's face for the words (Arabic), as the screen files' texts take it.
+    std::function<void(platform::ui::Text&, std::string_view)> languageFont;
 };
+
+// A label with the words of `id`, in the chosen language's face.
+platform::ui::Text& words(TitleBuild& build, GameObject& object, std::string_view id, const ui::LabelStyle& style) {
+    platform::ui::Text& text = ui::label(object, build.texts.get(id), style);
+    if (build.languageFont) build.languageFont(text, id);
+    return text;
+}
 
 ui::RectLayout fromTop(float centreX, float top, Vec2 size) {
     return ui::topCentre({centreX, -top}, size);
@@ -135,8 +146,8 @@ GameObject& wideButton(TitleBuild& build, GameObject& canvas, std::string name, 
     object.transform().setLocalScale({scale, scale, 1.0f});
     ui::picture(object, build.art.sprite(sprite), true);
     // The face sits above the button's shadow: words a little high of the middle.
-    ui::label(ui::child(object, object.name() + "Label", ui::inArt({20.0f, 12.0f}, {360.0f, 104.0f})),
-              build.texts.get(wordsId), {wordSize, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+    words(build, ui::child(object, object.name() + "Label", ui::inArt({20.0f, 12.0f}, {360.0f, 104.0f})), wordsId,
+          {wordSize, ui::cream, ui::boldFont, TextAnchor::middleCenter});
     return object;
 }
 
@@ -172,8 +183,8 @@ void buildTitle(TitleBuild& build, GameObject& canvas) {
     GameObject& band = ui::child(canvas, "titleRibbon", fromTop(0.0f, ribbonTop, {760.0f, 150.0f}));
     band.transform().setLocalScale({ribbonScale, ribbonScale, 1.0f});
     ui::picture(band, build.art.sprite("panels/ribbon.svg"));
-    ui::label(ui::child(band, "title", ui::inArt({76.0f, 16.0f}, {608.0f, 100.0f})), build.texts.get(text::gameName),
-              {68, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+    words(build, ui::child(band, "title", ui::inArt({76.0f, 16.0f}, {608.0f, 100.0f})), text::gameName,
+          {68, ui::cream, ui::boldFont, TextAnchor::middleCenter});
 }
 
 void buildPlay(TitleBuild& build, GameObject& canvas) {
@@ -226,9 +237,10 @@ void buildRunners(TitleBuild& build, GameObject& canvas) {
         GameObject& pill = ui::child(tile, name + "Plate",
                                      ui::inArt({10.0f, tileSize.y - 72.0f}, {240.0f, 68.0f}));
         ui::picture(pill, build.art.sprite("hud/counter_back.svg")).preserveAspect = false;
-        platform::ui::Text& label = ui::label(ui::child(pill, name + "Name", ui::filling()),
-                                              build.texts.get(runner.titleText),
-                                              {40, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+        platform::ui::Text& label = words(build, ui::child(pill, name + "Name", ui::filling()), runner.titleText,
+                                          {40, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+        // A long name ("Streifenhörnchen") shrinks to stay on its plate.
+        label.minFontSize = 24;
         build.screen.runnerMarks[slot] = mark.ref();
         build.screen.runnerNames[slot] = &label;
         ui::bindClick(tile, [screen = build.screenRef, character] {
@@ -244,7 +256,12 @@ void buildScreen(platform::Scene& scene, bool runsFirstStartUp) {
     camera.addComponent<platform::render::Camera>().setBackgroundColor(platform::Color::fromBytes(143, 208, 240));
     TitleScreen& screen = camera.addComponent<TitleScreen>(runsFirstStartUp);
 
-    TitleBuild build{scene, run_scene::RunArt(scene.engine()), platform::ui::texts(scene.engine()), screen, &screen};
+    TitleBuild build{scene,
+                     run_scene::RunArt(scene.engine()),
+                     platform::ui::texts(scene.engine()),
+                     screen,
+                     &screen,
+                     game::online::screenTextFonts(scene.engine().service<platform::PrefsStore>())};
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<platform::ui::Canvas>();
     buildBackdrop(build, canvas);

@@ -91,7 +91,9 @@ void AdOverlay::awake() {
     screen.addComponent<ui::Image>().setColor(shade);
     GameObject& badge = child(screen, "adBadge", at({0.0f, 1.0f}, {48.0f, -48.0f}, {150.0f, 76.0f}, {0.0f, 1.0f}));
     badge.addComponent<ui::Image>().setColor(badgeGold);
-    label(child(badge, "adLabel", ui::RectLayout::filling()), texts.get(text::badge), 46, inkDark, boldFont);
+    // "Ad" is short; its translations ("Anzeige", "Реклама") shrink to stay on the badge.
+    label(child(badge, "adLabel", ui::RectLayout::filling()), texts.get(text::badge), 46, inkDark, boldFont)
+        .minFontSize = 26;
     title_ = &label(child(screen, "adTitle", at({0.5f, 0.5f}, {0.0f, 150.0f}, {1400.0f, 130.0f})), "", 84,
                     Color::white(), boldFont);
     countdown_ = &label(child(screen, "adCountdown", at({0.5f, 0.5f}, {0.0f, -20.0f}, {600.0f, 200.0f})), "", 150,

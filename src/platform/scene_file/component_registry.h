@@ -53,8 +53,9 @@ namespace platform::audio {
 class SoundBank;
 }
 namespace platform::ui {
+class Text;
 class TextTable;
-}
+}  // namespace platform::ui
 
 namespace platform::scene_file {
 
@@ -87,6 +88,9 @@ struct BuildContext {
     // once the screen stands (screen_file.cpp); null elsewhere: a copy of a row
     // template binds its own as it is created.
     std::vector<ButtonAction*>* madeActions = nullptr;
+    // Called for every text built from an identifier, once its style is applied:
+    // the game's rules for the language shown (the Arabic font). None: the style's font.
+    std::function<void(platform::ui::Text& text, std::string_view id)> translatedText;
 };
 
 // Adds one component to `object` and configures it from `settings` (a JSON

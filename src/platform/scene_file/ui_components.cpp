@@ -153,6 +153,7 @@ void applyText(const TextSettings& given, GameObject& object, const BuildContext
     label.minFontSize = minSize;
     // Words never stop a press: the control under them takes it.
     label.raycastTarget = given.raycastTarget;
+    if (!given.id.empty() && context.translatedText) context.translatedText(label, given.id);
 }
 
 PreparedComponent text(const json& settings) {

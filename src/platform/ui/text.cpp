@@ -142,6 +142,10 @@ float Text::prefixWidth(FontLibrary& fonts, std::size_t codePoints) const {
     return layout.lines.empty() ? 0.0f : static_cast<float>(layout.lines.back().width);
 }
 
-void Text::describe(nlohmann::json& out) const { out["text"] = text_; }
+void Text::describe(nlohmann::json& out) const {
+    out["text"] = text_;
+    // Which face a language switched the text to (Arabic) shows in the dump.
+    out["font"] = font_;
+}
 
 }  // namespace platform::ui
