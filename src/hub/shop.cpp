@@ -101,12 +101,15 @@ bool Shop::Claim::hasTurn() const {
     return shop_ != nullptr && !shop_->line_.empty() && shop_->line_.front() == ticket_;
 }
 
+bool Shop::alreadyUnderWay(ShopItem item) const {
+    if (!purchaseUnderWay(item)) return false;
+    platform::log::info(std::string("shop: a purchase of ") + factsOf(item).name +
+                        " is under way; this press buys nothing more");
+    return true;
+}
+
 Shop::Claim Shop::claim(ShopItem item) {
-    if (purchaseUnderWay(item)) {
-        platform::log::info(std::string("shop: a purchase of ") + factsOf(item).name +
-                            " is under way; this press buys nothing more");
-        return {};
-    }
+    if (alreadyUnderWay(item)) return {};
     return Claim(*this, &item);
 }
 
@@ -120,7 +123,11 @@ platform::Task Shop::waitForTurn(const Claim& claim) {
 Shop::Shop(platform::Component& owner, ShopScene scene, ShopObjects objects)
     : owner_(owner), scene_(scene), objects_(objects) {}
 
-Shop::~Shop() { owner_.stopAllTasks(); }
+Shop::~Shop() {
+    // The scene stops the owner's tasks before it frees the owner; a claim still
+    // held means a task outlived that, and it must not outlive the shop it reads.
+    if (!line_.empty()) owner_.stopAllTasks();
+}
 
 bool Shop::purchaseUnderWay(ShopItem item) const { return underWay_[indexOf(item)]; }
 
@@ -170,11 +177,7 @@ void Shop::buyrhino() { press(ShopItem::rhinoRides); }
 void Shop::buyTime() { press(ShopItem::slowDowns); }
 
 void Shop::press(ShopItem item) {
-    if (purchaseUnderWay(item)) {
-        platform::log::info(std::string("shop: a purchase of ") + factsOf(item).name +
-                            " is under way; this press buys nothing more");
-        return;
-    }
+    if (alreadyUnderWay(item)) return;
     showButton(item, false);
     if (progress::isGuest(store())) {
         decideAsGuest(item);

@@ -76,7 +76,7 @@ struct ShopObjects {
 class Shop {
 public:
     Shop(platform::Component& owner, ShopScene scene, ShopObjects objects);
-    // Stops the owner's tasks: every task of the shop reads the shop.
+    // Stops the owner's tasks if one of the shop's is still there: they read the shop.
     ~Shop();
     Shop(const Shop&) = delete;
     Shop& operator=(const Shop&) = delete;
@@ -144,6 +144,8 @@ private:
         std::uint64_t ticket_ = 0;
     };
 
+    // True (logged) when a purchase of the item is under way: a press now buys nothing.
+    bool alreadyUnderWay(ShopItem item) const;
     // Null (logged) when the item's purchase is already under way.
     Claim claim(ShopItem item);
     platform::Task waitForTurn(const Claim& claim);

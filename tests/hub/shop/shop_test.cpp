@@ -343,14 +343,36 @@ TEST_P(ShopOfAnAccount, PressesDuringAPurchaseBuyOnceAndOtherItemsQueue) {
     EXPECT_EQ(held.at("rhinoCounter"), 6);
 }
 
-TEST_P(ShopOfAnAccount, AWriteStartedByAControlNeverSendsPointsBelowZero) {
-    auto rig = signedInRig(ShopScene::mainPage, {{"Score1", 400}});
-    rig->shop().writeTotheFile();
-    rig->shop().writeTotheFileRhino();
-    ASSERT_TRUE(rig->settle());
-    EXPECT_TRUE(sent(shopWritePath).empty());
-    EXPECT_TRUE(rig->shown("errorText2"));
-    EXPECT_EQ(rig->store.getInt("Score1"), 400);
+struct DirectWriteCase {
+    const char* what;
+    int points;
+    bool offline;
+    const char* logged;
+};
+
+TEST_P(ShopOfAnAccount, AWriteStartedByAControlNeedsTheNetworkAndThePoints) {
+    const DirectWriteCase cases[] = {
+        // It would send the points below zero.
+        {"400 points", 400, false, nullptr},
+        {"no network", 3000, true, "Error. Check internet connection!"},
+    };
+    for (const DirectWriteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rig = signedInRig(ShopScene::mainPage, {{"Score1", c.points}, {"slowDownCounteronline", 3}});
+        rig->setOffline(c.offline);
+        rig->shop().writeTotheFile();
+        rig->shop().writeTotheFileTime();
+        ASSERT_TRUE(rig->settle());
+        EXPECT_TRUE(sent(shopWritePath).empty());
+        EXPECT_TRUE(rig->shown("errorText2"));
+        EXPECT_TRUE(rig->shown("buyButton"));
+        EXPECT_TRUE(rig->shown("buyButtonTime"));
+        EXPECT_EQ(onlinetest::readKeys(rig->store, {"Score1", "slowDownCounteronline"}),
+                  (KeyValues{{"Score1", c.points}, {"slowDownCounteronline", 3}}));
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ShopOfAnAccount, ::testing::ValuesIn(onlinetest::backends),
