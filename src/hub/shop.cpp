@@ -239,8 +239,12 @@ void Shop::startWrite(ShopItem item) {
 }
 
 platform::Task Shop::RequestWebServicestart() { return refresh(Claim(*this, nullptr)); }
-platform::Task Shop::RequestWebServiceDiamonds() { return downloadAndBuy(ShopItem::diamonds, claim(ShopItem::diamonds)); }
-platform::Task Shop::RequestWebServiceRhino() { return downloadAndBuy(ShopItem::rhinoRides, claim(ShopItem::rhinoRides)); }
+platform::Task Shop::RequestWebServiceDiamonds() {
+    return downloadAndBuy(ShopItem::diamonds, claim(ShopItem::diamonds));
+}
+platform::Task Shop::RequestWebServiceRhino() {
+    return downloadAndBuy(ShopItem::rhinoRides, claim(ShopItem::rhinoRides));
+}
 platform::Task Shop::RequestWebServiceTime() { return downloadAndBuy(ShopItem::slowDowns, claim(ShopItem::slowDowns)); }
 platform::Task Shop::sendTextToFileDiamonds() { return write(ShopItem::diamonds, claim(ShopItem::diamonds)); }
 platform::Task Shop::sendTextToFile2() { return write(ShopItem::diamonds, claim(ShopItem::diamonds)); }
@@ -290,15 +294,12 @@ platform::Task Shop::downloadAndBuy(ShopItem item, Claim claim) {
             co_return;
         case online::RefreshOutcome::notDone:
         case online::RefreshOutcome::httpFailure:
-        case online::RefreshOutcome::noData:
-            showButton(item, true);
-            co_return;
+        case online::RefreshOutcome::noData: showButton(item, true); co_return;
         case online::RefreshOutcome::applyFailed:
             // A record the game cannot read decides nothing; the button stays
             // hidden until the scene is entered again (the apply logged where it stopped).
             co_return;
-        case online::RefreshOutcome::applied:
-            break;
+        case online::RefreshOutcome::applied: break;
     }
     // The write inherits the place in the line: nothing of the shop reaches the
     // server between this download and the write that relies on it.

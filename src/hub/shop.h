@@ -63,11 +63,11 @@ using protocol::ShopItem;
 // fills them on the owner after the owner (and its shop) were made.
 struct ShopObjects {
     const platform::Ref<platform::GameObject>& shopPanel;
-    const platform::Ref<platform::GameObject>& buyButton;       // diamonds
+    const platform::Ref<platform::GameObject>& buyButton;  // diamonds
     const platform::Ref<platform::GameObject>& buyButtonRhino;
-    const platform::Ref<platform::GameObject>& buyButtonTime;   // slow-downs
-    const platform::Ref<platform::GameObject>& errorText1;      // the success message
-    const platform::Ref<platform::GameObject>& errorText2;      // the failure message
+    const platform::Ref<platform::GameObject>& buyButtonTime;  // slow-downs
+    const platform::Ref<platform::GameObject>& errorText1;     // the success message
+    const platform::Ref<platform::GameObject>& errorText2;     // the failure message
     const platform::Ref<platform::audio::AudioSource>& clickSound;
     // The main page's panel for a refresh that failed; none in the hub.
     const platform::Ref<platform::GameObject>* logginOutPanel = nullptr;
@@ -187,8 +187,8 @@ std::vector<ShopOperation> shopOperations(ShopScene scene);
 // "mainPageScript"), each forwarding to the owner's shop, so that a button's
 // "repeatingBGStart.buyDiamonds" and the console's `call` reach it.
 template <class Owner>
-void registerShopOperations(platform::scene_file::OperationTable& table, std::string_view component,
-                            ShopScene scene, Shop& (Owner::*shop)()) {
+void registerShopOperations(platform::scene_file::OperationTable& table, std::string_view component, ShopScene scene,
+                            Shop& (Owner::*shop)()) {
     for (const ShopOperation& operation : shopOperations(scene)) {
         table.addCall<Owner>(component, std::string(operation.name),
                              [shop, run = operation.run](Owner& owner) { ((owner.*shop)().*run)(); });

@@ -50,7 +50,8 @@ public:
     std::string typeName() const override { return std::string(scenes::shopOwnerName(S)); }
 
 private:
-    Shop shop_{*this, S,
+    Shop shop_{*this,
+               S,
                {shopPanel, buyButton, buyButtonRhino, buyButtonTime, errorText1, errorText2, clickSound,
                 S == ShopScene::mainPage ? &logginOutPanel : nullptr}};
 };

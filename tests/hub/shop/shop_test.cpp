@@ -69,8 +69,7 @@ TEST(ShopAsGuest, ThousandPointsBuyAnItemAndFewerBuyNothing) {
         {"rhino rides on the main page", ShopScene::mainPage, ShopItem::rhinoRides, 2500, "rhinoCounter", 1, 1500, 4,
          nullptr},
         {"slow-downs", ShopScene::hub, ShopItem::slowDowns, 1000, "slowDownCounter", 0, 0, 3, nullptr},
-        {"points below zero never buy", ShopScene::hub, ShopItem::diamonds, -5, "jewelScore", 7, -5, 7,
-         "below zero"},
+        {"points below zero never buy", ShopScene::hub, ShopItem::diamonds, -5, "jewelScore", 7, -5, 7, "below zero"},
         {"a count the amount would carry past the range", ShopScene::mainPage, ShopItem::rhinoRides, 5000,
          "rhinoCounter", INT_MAX - 1, 5000, INT_MAX - 1, "out of range"},
     };
@@ -176,8 +175,9 @@ TEST_P(ShopOfAnAccount, ARhinoPurchaseSendsTheNewTotalsAndAppliesThemAfterTheRep
     EXPECT_EQ(onlinetest::fieldValue(body, "slowDownCounter"), "5");
     EXPECT_EQ(onlinetest::fieldValue(body, "jewel"), "33");
 
-    EXPECT_EQ(onlinetest::readKeys(rig->store, {"Score1", "rhinoCounteronline", "slowDownCounteronline", "jewelScore1"}),
-              (KeyValues{{"Score1", 3200}, {"rhinoCounteronline", 5}, {"slowDownCounteronline", 5}, {"jewelScore1", 33}}));
+    EXPECT_EQ(
+        onlinetest::readKeys(rig->store, {"Score1", "rhinoCounteronline", "slowDownCounteronline", "jewelScore1"}),
+        (KeyValues{{"Score1", 3200}, {"rhinoCounteronline", 5}, {"slowDownCounteronline", 5}, {"jewelScore1", 33}}));
     const std::map<std::string, int> held = serverRecord("annika");
     EXPECT_EQ(held.at("score"), 3200);
     EXPECT_EQ(held.at("rhinoCounter"), 5);
@@ -199,9 +199,9 @@ TEST_P(ShopOfAnAccount, AFailedWriteShowsTheFailureAndTheButtonAndChargesNothing
         EXPECT_TRUE(rig->shown("errorText2"));
         EXPECT_FALSE(rig->shown("errorText1"));
         EXPECT_TRUE(rig->shown(buttonOf(item)));
-        EXPECT_EQ(onlinetest::readKeys(rig->store, {"Score1", "jewelScore1", "rhinoCounteronline",
-                                                    "slowDownCounteronline"}),
-                  asDownloaded);
+        EXPECT_EQ(
+            onlinetest::readKeys(rig->store, {"Score1", "jewelScore1", "rhinoCounteronline", "slowDownCounteronline"}),
+            asDownloaded);
     }
     EXPECT_EQ(serverRecord("annika").at("score"), 3000);
     // The next press buys once, from what the server holds.
@@ -233,10 +233,14 @@ TEST_P(ShopOfAnAccount, ADownloadThatFailsBuysNothing) {
     const DownloadCase cases[] = {
         {"no network", [](auto&, ShopRig& rig) { rig.setOffline(true); }, false, true, true, 5000,
          "Error. Check internet connection!"},
-        {"a network error", [](auto&, ShopRig&) {}, true, true, true, 5000, "---------------- ERROR network----------------"},
+        {"a network error", [](auto&, ShopRig&) {}, true, true, true, 5000,
+         "---------------- ERROR network----------------"},
         {"an HTTP error", [](onlinetest::RecordingProxy& p, ShopRig&) { p.refuse(recordPath, 1, 500); }, false, false,
          true, 5000, "---------------- ERROR http----------------"},
-        {"an empty reply", [](onlinetest::RecordingProxy& p, ShopRig&) { p.rewriteReplies(recordPath, [](std::string) { return std::string(); }); },
+        {"an empty reply",
+         [](onlinetest::RecordingProxy& p, ShopRig&) {
+             p.rewriteReplies(recordPath, [](std::string) { return std::string(); });
+         },
          false, false, true, 5000, "---------------- NO DATA ----------------"},
         // The totals come before the faulty field and stay; the purchase is not decided.
         {"a record without a challenge code",
@@ -275,8 +279,7 @@ struct OpeningCase {
 
 TEST_P(ShopOfAnAccount, OpeningTheShopWithoutNetworkOrWithAnHttpError) {
     const OpeningCase cases[] = {
-        {"the hub offline sends anyway and shows nothing", ShopScene::hub, true, false, true, false, false,
-         nullptr},
+        {"the hub offline sends anyway and shows nothing", ShopScene::hub, true, false, true, false, false, nullptr},
         {"the main page offline shows the failure at once", ShopScene::mainPage, true, false, false, true, false,
          "Error. Check internet connection!"},
         {"the hub's HTTP error goes to the log only", ShopScene::hub, false, true, true, false, false,
@@ -308,16 +311,24 @@ TEST_P(ShopOfAnAccount, OpeningTheShopWithoutNetworkOrWithAnHttpError) {
 }
 
 TEST_P(ShopOfAnAccount, OpeningTheShopKeepsTheTwoOnlineCounters) {
-    serverHolds({{"Score1", 7000}, {"jewelScore1", 80}, {"world2online", 1}, {"challenge4online", 21111},
-                 {"rhinoCounteronline", 9}, {"slowDownCounteronline", 8}});
-    auto rig = signedInRig(ShopScene::hub, {{"Score1", 10}, {"jewelScore1", 1}, {"rhinoCounteronline", 1},
-                                            {"slowDownCounteronline", 2}});
+    serverHolds({{"Score1", 7000},
+                 {"jewelScore1", 80},
+                 {"world2online", 1},
+                 {"challenge4online", 21111},
+                 {"rhinoCounteronline", 9},
+                 {"slowDownCounteronline", 8}});
+    auto rig = signedInRig(
+        ShopScene::hub, {{"Score1", 10}, {"jewelScore1", 1}, {"rhinoCounteronline", 1}, {"slowDownCounteronline", 2}});
     rig->shop().showShop();
     ASSERT_TRUE(rig->settle());
     EXPECT_EQ(onlinetest::readKeys(rig->store, {"Score1", "jewelScore1", "world2online", "challenge4online",
                                                 "rhinoCounteronline", "slowDownCounteronline"}),
-              (KeyValues{{"Score1", 7000}, {"jewelScore1", 80}, {"world2online", 1}, {"challenge4online", 21111},
-                         {"rhinoCounteronline", 1}, {"slowDownCounteronline", 2}}));
+              (KeyValues{{"Score1", 7000},
+                         {"jewelScore1", 80},
+                         {"world2online", 1},
+                         {"challenge4online", 21111},
+                         {"rhinoCounteronline", 1},
+                         {"slowDownCounteronline", 2}}));
     EXPECT_FALSE(rig->shown("errorText1"));
     EXPECT_FALSE(rig->shown("errorText2"));
     // The close button is the owner's.
@@ -375,8 +386,7 @@ TEST_P(ShopOfAnAccount, AWriteStartedByAControlNeedsTheNetworkAndThePoints) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ShopOfAnAccount, ::testing::ValuesIn(onlinetest::backends),
-                         onlinetest::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ShopOfAnAccount, ::testing::ValuesIn(onlinetest::backends), onlinetest::backendName);
 
 }  // namespace
 }  // namespace shop_test
