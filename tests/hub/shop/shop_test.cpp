@@ -225,7 +225,7 @@ struct DownloadCase {
 TEST_P(ShopOfAnAccount, ADownloadThatFailsBuysNothing) {
     serverHolds({{"Score1", 2000}});
     const test_support::RefusingPort refusing;
-    auto withoutChallenge3 = [](std::string body) {
+    auto withoutChallenge3 = [](const std::string& body) {
         nlohmann::json record = nlohmann::json::parse(body);
         record.erase("challenge3");
         return record.dump();
@@ -239,7 +239,7 @@ TEST_P(ShopOfAnAccount, ADownloadThatFailsBuysNothing) {
          true, 5000, "---------------- ERROR http----------------"},
         {"an empty reply",
          [](onlinetest::RecordingProxy& p, ShopRig&) {
-             p.rewriteReplies(recordPath, [](std::string) { return std::string(); });
+             p.rewriteReplies(recordPath, [](const std::string&) { return std::string(); });
          },
          false, false, true, 5000, "---------------- NO DATA ----------------"},
         // The totals come before the faulty field and stay; the purchase is not decided.
