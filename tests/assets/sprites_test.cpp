@@ -58,6 +58,7 @@ const SizeRule sizeRules[] = {
     {"panels/progress_", ".svg", {520, 48}},
     {"panels/new_record", ".svg", {440, 280}},
     {"ranks/no", ".svg", {128, 160}},
+    {"shop/", ".svg", {128, 128}},
     {"forest/ground_edge_", ".svg", {80, 240}},
     {"forest/ground", ".svg", {400, 200}},
     {"forest/grass_edge", ".svg", {400, 80}},

@@ -96,6 +96,8 @@ for name, f in [("icon_nut", hud.icon_nut), ("icon_diamond", hud.icon_diamond),
                 ("icon_best_distance", hud.icon_trophy), ("icon_distance", hud.icon_distance)]:
     defs, layers = f()
     save(f"hud/{name}.svg", 128, 128, defs, layers, outline=5)
+defs, layers = hud.shop_diamond_pile()
+save("shop/diamond_pile.svg", 128, 128, defs, layers, outline=5, comment="the shop's diamonds")
 for kind in ["magnet", "super", "rhino", "slow"]:
     defs, layers, t = hud.indicator_icon(kind)
     save(f"hud/indicator_{kind}.svg", 96, 96, defs, [(G(layers[0][0], t=t), 4)])

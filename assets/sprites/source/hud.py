@@ -174,6 +174,13 @@ def icon_diamond():
     return [], [(G(diamond("id", 0, 0, 1.0), t="translate(64 62) scale(2.05)"), 5)]
 
 
+def shop_diamond_pile():
+    """The shop's 50 diamonds: a heap of three, each with its own sticker outline, the front one largest."""
+    return [], [(G(diamond("dp", 0, 0, 1.0), t="translate(42 56) scale(1.2) rotate(-12)"), 5),
+                (G(diamond("dq", 0, 0, 1.0), t="translate(87 54) scale(1.15) rotate(14)"), 5),
+                (G(diamond("dr", 0, 0, 1.0), t="translate(64 80) scale(1.5)"), 5)]
+
+
 def icon_trophy():
     p = "tr"
     defs = [linear(f"{p}Gold", [(0, "#fff2a6"), (0.45, "#ffc83a"), (1, "#c97410")], 0, 0, 1, 0.6),

@@ -98,16 +98,22 @@ TEST_P(RecordSync, AccountRequestsWithoutTheRightTokenAre401AndChangeNothing) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(client->post(ep::writeBack.path, c.fields).status, 401) << c.what;
+        // The shop's write takes the same fields' name and token: the same refusals.
+        std::vector<protocol::FormField> shop = {
+            {"name", "runner1"}, {"score", "1"}, {"rhinoCounter", "1"}, {"slowDownCounter", "1"}, {"jewel", "1"}};
+        for (const protocol::FormField& field : c.fields) {
+            if (field.name == "token") shop.push_back(field);
+        }
+        EXPECT_EQ(client->post(ep::shopWrite.path, shop).status, 401) << "shop write, " << c.what;
     }
     EXPECT_EQ(client->post(ep::record.path, protocol::recordDownloadForm("runner1", wrongToken)).status, 401);
     EXPECT_EQ(client->post(ep::record.path, protocol::nameOnlyForm("runner1")).status, 401);
-    EXPECT_EQ(client->post(ep::shopWrite.path, {{"name", "runner1"}, {"score", "1"}, {"rhinoCounter", "1"},
-                                                {"slowDownCounter", "1"}, {"jewel", "1"}, {"token", other}})
-                  .status,
-              401);
     const protocol::ReceivedRecord record = download("runner1", token);
     EXPECT_EQ(record.integer("jewel"), 20);
+    EXPECT_EQ(record.integer("score"), 0);
     EXPECT_EQ(record.integer("transfered"), 0);
+    // Nor did the other account's own token change its own record.
+    EXPECT_EQ(download("runner2", other).integer("jewel"), 20);
 }
 
 TEST_P(RecordSync, AnExpiredSessionIsRefused) {
