@@ -164,6 +164,24 @@ TEST(AccountCreation, APressRepeatedWhileTheChainRunsCreatesOneAccountAndApplies
     EXPECT_EQ(timesLogged(game, "didnt write"), 0) << "no second creation was refused: none was sent";
 }
 
+TEST(AccountCreation, ACreationTheServerRefusesReopensThePanelWithWhatWasTyped) {
+    // One creation a minute from this address: the second is refused (429).
+    OnlineRig rig({"--creations-per-address", "1"});
+    ASSERT_TRUE(rig.createAccount("runner1", "secret12"));
+    std::unique_ptr<RunnerSession> other = rig.anotherDevice();
+    other->command("load main");
+    run_scenarios::fillCreation(*other, "runner2", "secret34", "secret34");
+    other->click("createButton");
+    const Dump d = framesUntil(*other, [](const Dump& now) { return now.shown("errorConnectionCreate"); });
+    EXPECT_TRUE(d.shown("createUser"));
+    EXPECT_TRUE(d.shown("errorConnectionCreate"));
+    EXPECT_EQ(d.scene(), "main");
+    EXPECT_EQ(d.object("usernameTxt")["input"].value("text", "?"), "runner2");
+    EXPECT_EQ(other->pref("alreadyLogged"), 0);
+    // Nothing typed was lost: a press once the limit has passed would send the same.
+    EXPECT_EQ(other->command("type userpass2Txt secret34").value("length", -1), 8);
+}
+
 // Sign-in on a second device: the server checks the password; a wrong one
 // (here only its case differs) and an unknown name get the same message.
 struct SignInCase {

@@ -166,8 +166,9 @@ TEST(MainPage, TheThreeLogoutRoutesEndTheSessionAndKeepTheAccountKeys) {
     }
 }
 
-TEST(MainPage, ASuggestionOfSpacesIsNotSentAndARealOneIsAndClosesThePanel) {
-    OnlineRig rig;
+TEST(MainPage, ASuggestionOfSpacesIsNotSentARealOneIsAndARefusedOneKeepsThePanel) {
+    // One suggestion an hour from this address: the second is refused (429).
+    OnlineRig rig({"--suggestions-per-address", "1"});
     RunnerSession& game = rig.game();
     game.command("load main");
     game.click("showSuggestionPanel");
@@ -184,6 +185,15 @@ TEST(MainPage, ASuggestionOfSpacesIsNotSentAndARealOneIsAndClosesThePanel) {
     EXPECT_EQ(timesLogged(game, "done write"), 1);
     const std::string stored = rig.server().admin({"suggestions", "list"}).output;
     EXPECT_NE(stored.find("more worlds please"), std::string::npos) << stored;
+
+    game.click("showSuggestionPanel");
+    game.command("type suggestionsTxt and a yeti");
+    game.click("sendSuggestion");
+    const Dump refused = framesUntil(game, [](const Dump& now) { return now.shown("suggestionRefused"); });
+    EXPECT_TRUE(refused.shown("suggestionRefused"));
+    EXPECT_TRUE(refused.shown("suggestionPanel"));
+    EXPECT_EQ(refused.object("suggestionsTxt")["input"].value("text", "?"), "and a yeti");
+    EXPECT_EQ(timesLogged(game, "didnt write"), 1);
 }
 
 TEST(MainPage, TheBackKeyClosesTheCreationThenTheLeaderboardThenQuits) {

@@ -35,10 +35,10 @@ void fillCreation(RunnerSession& game, const std::string& name, const std::strin
     game.command("type userpass2Txt " + repeat);
 }
 
-OnlineRig::OnlineRig(bool offline) {
-    server_ = std::make_unique<test_support::ServerProcess>(database_.address());
+OnlineRig::OnlineRig(std::vector<std::string> serverArguments) {
+    server_ = std::make_unique<test_support::ServerProcess>(database_.address(), std::move(serverArguments));
     EXPECT_TRUE(server_->running()) << server_->log();
-    game_ = std::make_unique<RunnerSession>(std::vector<std::string>{"--server", server_->baseAddress()}, offline);
+    game_ = std::make_unique<RunnerSession>(std::vector<std::string>{"--server", server_->baseAddress()});
 }
 
 std::unique_ptr<RunnerSession> OnlineRig::anotherDevice() const {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "run_scenarios/runner_session.h"
 #include "support/server_process.h"
@@ -30,8 +31,8 @@ void fillCreation(RunnerSession& game, const std::string& name, const std::strin
 
 class OnlineRig {
 public:
-    // `offline`: the runner's device has no network.
-    explicit OnlineRig(bool offline = false);
+    // `serverArguments` follow the server's own ("--creations-per-address", "1").
+    explicit OnlineRig(std::vector<std::string> serverArguments = {});
 
     RunnerSession& game() { return *game_; }
     test_support::ServerProcess& server() { return *server_; }
