@@ -97,14 +97,24 @@ void LoadJSONUsers::GetJsonData() {
     }
 }
 
-platform::Task LoadJSONUsers::RequestWebService2() {
+ServerLink* LoadJSONUsers::linkForChain() {
     ServerLink* link = engine().service<ServerLink>();
     if (link == nullptr) {
         platform::log::warning("account creation: no game server link in this session");
         busy_ = false;
         showErrorConnection();
-        co_return;
     }
+    return link;
+}
+
+void LoadJSONUsers::showNameTaken() {
+    if (platform::ui::Text* line = errorTxt.get()) line->setColor(takenRed);
+    showErrorTaken();
+}
+
+platform::Task LoadJSONUsers::RequestWebService2() {
+    ServerLink* link = linkForChain();
+    if (link == nullptr) co_return;
     NameCheckOutcome outcome = NameCheckOutcome::notDone;
     co_await checkName(*link, textOf(usernameTxt), outcome);
     switch (outcome) {
@@ -117,8 +127,7 @@ platform::Task LoadJSONUsers::RequestWebService2() {
         case NameCheckOutcome::notDone: busy_ = false; co_return;
         case NameCheckOutcome::taken:
             busy_ = false;
-            if (platform::ui::Text* line = errorTxt.get()) line->setColor(takenRed);
-            showErrorTaken();
+            showNameTaken();
             co_return;
         case NameCheckOutcome::free: break;
     }
@@ -136,11 +145,8 @@ platform::Task LoadJSONUsers::RequestWebService2() {
 void LoadJSONUsers::addnewuserTotheFile() { startTask(sendTextTonewuserFile()); }
 
 platform::Task LoadJSONUsers::sendTextTonewuserFile() {
-    ServerLink* link = engine().service<ServerLink>();
-    if (link == nullptr) {
-        busy_ = false;
-        co_return;
-    }
+    ServerLink* link = linkForChain();
+    if (link == nullptr) co_return;
     const platform::ui::Dropdown* countries = countryDropDown.get();
     const std::string country = countries != nullptr ? countries->shownText() : std::string();
     bool created = false;
@@ -158,8 +164,7 @@ void LoadJSONUsers::creationRefused(long status) {
     // Nothing typed is lost: the panel comes back with its fields as they were.
     show(createUser, true);
     if (status == nameTaken) {
-        if (platform::ui::Text* line = errorTxt.get()) line->setColor(takenRed);
-        showErrorTaken();
+        showNameTaken();
     } else if (status == rulesRefused || status == formTooLarge) {
         showErrorComplete();
     } else {
@@ -170,11 +175,8 @@ void LoadJSONUsers::creationRefused(long status) {
 void LoadJSONUsers::GetJsonData2() { startTask(RequestWebService3()); }
 
 platform::Task LoadJSONUsers::RequestWebService3() {
-    ServerLink* link = engine().service<ServerLink>();
-    if (link == nullptr) {
-        busy_ = false;
-        co_return;
-    }
+    ServerLink* link = linkForChain();
+    if (link == nullptr) co_return;
     SignInResult result;
     co_await openCreatedAccount(*link, textOf(usernameTxt), result);
     busy_ = false;

@@ -21,6 +21,8 @@
 
 namespace game::online {
 
+class ServerLink;
+
 class LoadJSONUsers final : public platform::Component {
 public:
     using Object = platform::Ref<platform::GameObject>;
@@ -78,6 +80,10 @@ private:
     platform::Task RequestWebServicewrite();
 
     void showOnly(const Object& message);
+    // The session's link; without one the chain ends with the connection message.
+    ServerLink* linkForChain();
+    // The server knows the name already: the message line turns red.
+    void showNameTaken();
     // A creation the server did not make: the panel opens again with what was typed.
     void creationRefused(long status);
 

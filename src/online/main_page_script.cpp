@@ -177,30 +177,53 @@ void mainPageScript::GetJsonData() { startTask(RequestWebService2()); }
 void mainPageScript::GetJsonDatalogged() { startTask(RequestWebService2logged()); }
 void mainPageScript::GetJsonData3() { startTask(RequestWebService3()); }
 
+namespace {
+
+// What a news reply amounts to for the page.
+enum class News { networkFailure, httpFailure, notDone, empty, none, announced, unreadable };
+
+News newsOf(const NewsReply& reply) {
+    switch (reply.kind) {
+        case ReplyKind::networkFailure: return News::networkFailure;
+        case ReplyKind::httpFailure: return News::httpFailure;
+        case ReplyKind::notDone:
+        case ReplyKind::noData: return News::notDone;
+        case ReplyKind::data: break;
+    }
+    if (reply.response.body.empty()) return News::empty;
+    switch (reply.news.outcome) {
+        case protocol::NewsRead::Outcome::news: return News::announced;
+        case protocol::NewsRead::Outcome::noNews: return News::none;
+        case protocol::NewsRead::Outcome::failed: break;
+    }
+    return News::unreadable;  // no "-" in it: nothing is stored or shown
+}
+
+}  // namespace
+
+void mainPageScript::forgetNews(bool hidePanel) {
+    storeOf(*this).setString(key::MyNews, "");
+    if (hidePanel) show(newPnael, false);
+}
+
+void mainPageScript::announce(const std::string& line) {
+    storeOf(*this).setString(key::MyNews, line);
+    show(newPnael, true);
+}
+
 platform::Task mainPageScript::RequestWebService2() {
     ServerLink* link = linkOf(*this);
     if (link == nullptr) co_return;
     NewsReply reply;
     co_await fetchNews(*link, platform::device::appInfo().version, reply);
-    platform::PrefsStore& store = storeOf(*this);
-    switch (reply.kind) {
-        case ReplyKind::networkFailure:
-        case ReplyKind::httpFailure:
-            store.setString(key::MyNews, "");
-            show(newPnael, false);
-            co_return;
-        case ReplyKind::notDone:
-        case ReplyKind::noData: co_return;
-        case ReplyKind::data: break;
-    }
-    if (reply.response.body.empty()) {
-        store.setString(key::MyNews, "");
-        show(newPnael, false);
-    } else if (reply.news.outcome == protocol::NewsRead::Outcome::news) {
-        store.setString(key::MyNews, reply.news.line);
-        show(newPnael, true);
-    } else if (reply.news.outcome == protocol::NewsRead::Outcome::noNews) {
-        store.setString(key::MyNews, "");
+    switch (newsOf(reply)) {
+        case News::networkFailure:
+        case News::httpFailure:
+        case News::empty: forgetNews(true); break;
+        case News::none: forgetNews(false); break;
+        case News::announced: announce(reply.news.line); break;
+        case News::notDone:
+        case News::unreadable: break;
     }
 }
 
@@ -212,29 +235,24 @@ platform::Task mainPageScript::RequestWebService2logged() {
     }
     NewsReply reply;
     co_await fetchNews(*link, platform::device::appInfo().version, reply);
-    platform::PrefsStore& store = storeOf(*this);
-    switch (reply.kind) {
-        case ReplyKind::networkFailure:
-            // No news to be had: the record refresh decides whether the server is there.
-            store.setString(key::MyNews, "");
-            show(newPnael, false);
+    switch (newsOf(reply)) {
+        case News::networkFailure:
+            // No news to be had: the record refresh tells whether the server is there.
+            forgetNews(true);
             GetJsonData3();
-            co_return;
-        case ReplyKind::httpFailure:
-            store.setString(key::MyNews, "");
-            show(newPnael, false);
-            co_return;
-        case ReplyKind::notDone:
-        case ReplyKind::noData: co_return;
-        case ReplyKind::data: break;
-    }
-    if (reply.response.body.empty() || reply.news.outcome == protocol::NewsRead::Outcome::noNews) {
-        store.setString(key::MyNews, "");
-        GetJsonData3();
-    } else if (reply.news.outcome == protocol::NewsRead::Outcome::news) {
-        // The player stays here: the news panel offers the update.
-        store.setString(key::MyNews, reply.news.line);
-        show(newPnael, true);
+            break;
+        case News::httpFailure: forgetNews(true); break;
+        case News::empty:
+        case News::none:
+            forgetNews(false);
+            GetJsonData3();
+            break;
+        case News::announced:
+            // The player stays here: the news panel offers the update.
+            announce(reply.news.line);
+            break;
+        case News::notDone:
+        case News::unreadable: break;
     }
 }
 

@@ -132,6 +132,10 @@ private:
 
     void click();
     void logOutHere();
+    // "MyNews" emptied, and the news panel hidden when `hidePanel`.
+    void forgetNews(bool hidePanel);
+    // "MyNews" holds the news line; the news panel shows.
+    void announce(const std::string& line);
     void open(const std::string& address);
 };
 
