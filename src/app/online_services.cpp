@@ -14,8 +14,21 @@ std::string normalisedServerAddress(std::string address) {
     return address;
 }
 
+namespace {
+
+// A request that has not finished after this long takes the network-error path
+// of its caller: a player waits about as long as a phone's own apps let them.
+platform::net::HttpClient::Settings requestLimits() {
+    platform::net::HttpClient::Settings settings;
+    settings.connectTimeout = std::chrono::seconds(10);
+    settings.totalTimeout = std::chrono::seconds(15);
+    return settings;
+}
+
+}  // namespace
+
 OnlineServices::OnlineServices(platform::Engine& engine, platform::PrefsStore& store, std::string serverAddress)
-    : engine_(engine), http_(std::make_unique<platform::net::HttpClient>()) {
+    : engine_(engine), http_(std::make_unique<platform::net::HttpClient>(requestLimits())) {
     const std::string base = normalisedServerAddress(std::move(serverAddress));
     platform::net::Reachability::Settings settings = platform::net::Reachability::settingsFromEnvironment();
     settings.serverUrl = base;

@@ -32,10 +32,11 @@ platform::Task checkName(ServerLink& link, std::string name, NameCheckOutcome& o
 }
 
 platform::Task createAccount(ServerLink& link, std::string name, std::string country, std::string password,
-                             bool& created) {
+                             bool& created, long* status) {
     const platform::net::HttpResponse reply =
         co_await send(link, protocol::endpoint::create, protocol::creationForm(name, country, password));
     created = false;
+    if (status != nullptr) *status = reply.status;
     if (writeSucceeded(reply)) {
         const std::optional<std::string> token = protocol::readCreationReply(reply.body);
         if (token && !token->empty()) {

@@ -28,9 +28,11 @@ platform::Task checkName(ServerLink& link, std::string name, NameCheckOutcome& o
 // session token is stored under "sessionToken", an old unsent record of an
 // account of the same name is given up (that account no longer exists, or the
 // server would have refused the name), and "done write" is logged; otherwise
-// "didnt write". No reachability test.
+// "didnt write". No reachability test. `status`, when given, receives the
+// reply's HTTP status (0 without an answer): 409 a name taken meanwhile, 400 a
+// name or password the server's rules refuse, 429 too many creations.
 platform::Task createAccount(ServerLink& link, std::string name, std::string country, std::string password,
-                             bool& created);
+                             bool& created, long* status = nullptr);
 
 // The shop's write of one item for the signed-in account, with its token; the
 // values are computed from the account keys now. The shop reads the reply

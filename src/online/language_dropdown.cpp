@@ -14,6 +14,10 @@ void dropdown::start() {
     firstLoad = true;
     const int chosen = store->getInt(progress::key::chossenLang);
     const int position = chosen != 0 ? chosen - 1 : store->getInt(progress::key::theLang);
+    // The label names the language the list stands at, even when it does not move.
+    if (dropValue && position == languageDropdown->value() && position >= 0 &&
+        position < static_cast<int>(languages.size()))
+        dropValue->setText(std::string(languages[static_cast<std::size_t>(position)].label));
     // Reports through the value-changed event (HandleInputData) only when it moves.
     languageDropdown->setValue(position);
     firstLoad = false;

@@ -37,13 +37,14 @@ platform::Task fetchLeaderboard(ServerLink& link, LeaderboardReply& out) {
     }
 }
 
-platform::Task sendSuggestion(ServerLink& link, std::string text, bool& sent) {
+platform::Task sendSuggestion(ServerLink& link, std::string text, bool& sent, long* status) {
     const platform::PrefsStore& store = link.store();
     const std::optional<std::string> name = protocol::suggestionName(
         store.getInt(progress::key::asGuest), store.getString(progress::key::userNamePref));
     const platform::net::HttpResponse reply =
         co_await send(link, protocol::endpoint::suggestion, protocol::suggestionForm(name, text));
     sent = writeSucceeded(reply);
+    if (status != nullptr) *status = reply.status;
     logWrite(sent, reply, /*withErrorText=*/false);
 }
 

@@ -46,7 +46,8 @@ platform::Task fetchLeaderboard(ServerLink& link, LeaderboardReply& out);
 // POST "usersuggestiondb.php": "name" by the suggestion rule ("userNamePref" for
 // an account, "guest" for a guest on a device that never held one, no field at
 // all for a guest that once did) and "suggestionTxt". Logs "done write" or
-// "didnt write".
-platform::Task sendSuggestion(ServerLink& link, std::string text, bool& sent);
+// "didnt write". `status`, when given, receives the reply's HTTP status (0
+// without an answer), so the page can tell a refusal from a lost connection.
+platform::Task sendSuggestion(ServerLink& link, std::string text, bool& sent, long* status = nullptr);
 
 }  // namespace game::online

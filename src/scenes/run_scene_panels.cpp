@@ -19,8 +19,6 @@ namespace {
 
 using platform::GameObject;
 
-GameObject* at(GameObject& root, std::string_view path) { return objectAt(root, path); }
-
 platform::ui::Text* textAt(GameObject& root, std::string_view path) {
     GameObject* object = objectAt(root, path);
     return object != nullptr ? object->getComponent<platform::ui::Text>() : nullptr;
@@ -31,32 +29,32 @@ void fillResults(game::move_sc& run, GameObject& layer) {
     run.gameOverScore = textAt(layer, "resultsCard/gameOverScore");
     run.gameOverDistance = textAt(layer, "resultsCard/gameOverDistance");
     run.gameOverBestDistance = textAt(layer, "resultsCard/gameOverBestDistance");
-    run.highscoreImgObj = at(layer, "resultsCard/highscoreImgObj");
-    run.continueButton = at(layer, "resultsCard/continueButton");
-    run.DiamondImageContinue = at(layer, "resultsCard/continueButton/DiamondImageContinue");
-    run.moreGamesButton = at(layer, "moreGamesButton");
-    run.mainMenuButton = at(layer, "mainMenuButton");
-    run.restartButton = at(layer, "restartButton");
+    run.highscoreImgObj = objectAt(layer, "resultsCard/highscoreImgObj");
+    run.continueButton = objectAt(layer, "resultsCard/continueButton");
+    run.DiamondImageContinue = objectAt(layer, "resultsCard/continueButton/DiamondImageContinue");
+    run.moreGamesButton = objectAt(layer, "moreGamesButton");
+    run.mainMenuButton = objectAt(layer, "mainMenuButton");
+    run.restartButton = objectAt(layer, "restartButton");
     // Each line's caption, number and unit in the order its language reads them;
     // the points, which have no unit, line up with the distances.
-    GameObject* widest = at(layer, "resultsCard/gameOverDistanceLineUnit");
+    GameObject* widest = objectAt(layer, "resultsCard/gameOverDistanceLineUnit");
     for (const std::string line : {"gameOverScore", "gameOverDistance", "gameOverBestDistance"}) {
         const std::string card = "resultsCard/";
-        GameObject* caption = at(layer, card + line + "LineCaption");
-        GameObject* unit = line == "gameOverScore" ? nullptr : at(layer, card + line + "LineUnit");
+        GameObject* caption = objectAt(layer, card + line + "LineCaption");
+        GameObject* unit = line == "gameOverScore" ? nullptr : objectAt(layer, card + line + "LineUnit");
         orderForReading(caption != nullptr ? caption->getComponent<platform::ui::Text>() : nullptr,
-                        {caption, at(layer, card + line), unit}, {widest});
+                        {caption, objectAt(layer, card + line), unit}, {widest});
     }
 }
 
 void fillContinueOffer(game::move_sc& run, GameObject& layer) {
     run.continuePanel = layer.ref();
-    run.buyText = at(layer, "continueCard/buyText");
-    run.sorryText = at(layer, "continueCard/sorryText");
-    run.buyDiamondsButton = at(layer, "continueCard/buyDiamondsButton");
-    run.buyDiamondsButtonLoading = at(layer, "continueCard/buyDiamondsButtonLoading");
+    run.buyText = objectAt(layer, "continueCard/buyText");
+    run.sorryText = objectAt(layer, "continueCard/sorryText");
+    run.buyDiamondsButton = objectAt(layer, "continueCard/buyDiamondsButton");
+    run.buyDiamondsButtonLoading = objectAt(layer, "continueCard/buyDiamondsButtonLoading");
     // What the player has, as the top bar's counter says (it counts a watched video in).
-    if (GameObject* held = at(layer, "continueCard/diamondsHeld/diamondsHeldCount"))
+    if (GameObject* held = objectAt(layer, "continueCard/diamondsHeld/diamondsHeldCount"))
         held->addComponent<widgets::TextMirror>(run.jewelScoreText);
 }
 

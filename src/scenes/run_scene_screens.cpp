@@ -13,6 +13,7 @@
 #include "hub/ads/banner_ad_manager.h"
 #include "hub/ads/rewarded_ad_script.h"
 #include "online/i18n_text_translator.h"
+#include "online/main_page_operations.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -74,22 +75,27 @@ sf::PreparedComponent frameCycle(const nlohmann::json& settings) {
     };
 }
 
-sf::BuildContext contextFor(RunSceneBuild& build, ScreenLibrary& kept) {
-    platform::Engine& engine = build.scene.engine();
+sf::BuildContext contextFor(platform::Engine& engine, ScreenLibrary& kept, ScreenValues values) {
     sf::BuildContext context;
     context.sprites = engine.service<platform::render::SpriteLibrary>();
     context.sounds = engine.service<platform::audio::SoundBank>();
     context.texts = &platform::ui::texts(engine);
     context.styles = kept.styles();
     context.operations = &gameOperations();
-    context.values["price"] = std::to_string(game::move_sc::continuePrice);
-    // The results' restart button restarts this scene's world (the forest's where the world is unknown).
-    const progress::WorldEntry* world = progress::worldAt(build.world);
-    context.values["restart"] = std::string((world != nullptr ? *world : *progress::worldAt(0)).restartOperation);
-    context.values["reward"] = std::to_string(game::hub::videoRewardDiamonds);
+    context.values = std::move(values);
     // Arabic switches the texts to the Arabic face, as the translated texts of a built screen do.
     context.translatedText = game::online::screenTextFonts(engine.service<platform::PrefsStore>());
     return context;
+}
+
+ScreenValues runValues(const RunSceneBuild& build) {
+    ScreenValues values;
+    values["price"] = std::to_string(game::move_sc::continuePrice);
+    // The results' restart button restarts this scene's world (the forest's where the world is unknown).
+    const progress::WorldEntry* world = progress::worldAt(build.world);
+    values["restart"] = std::string((world != nullptr ? *world : *progress::worldAt(0)).restartOperation);
+    values["reward"] = std::to_string(game::hub::videoRewardDiamonds);
+    return values;
 }
 
 }  // namespace
@@ -100,6 +106,7 @@ const platform::scene_file::OperationTable& gameOperations() {
         game::registerMoveScOperations(made);
         game::hub::registerAdOperations(made);
         widgets::registerWidgetOperations(made);
+        game::online::registerMainPageOperations(made);
         game::registerRepeatingBgOperations(made);
         return made;
     }();
@@ -124,16 +131,21 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
 
 std::vector<platform::GameObject*> buildScreenFile(RunSceneBuild& build, std::string_view file,
                                                    platform::GameObject& parent) {
-    auto* kept = build.scene.engine().service<ScreenLibrary>();
+    return buildScreenFile(build.scene, file, parent, runValues(build));
+}
+
+std::vector<platform::GameObject*> buildScreenFile(platform::Scene& scene, std::string_view file,
+                                                   platform::GameObject& parent, ScreenValues values) {
+    auto* kept = scene.engine().service<ScreenLibrary>();
     if (kept == nullptr) {
         platform::log::error("screens: this engine keeps no screen library; \"" + std::string(file) + "\" is not built");
         return {};
     }
-    sf::BuildContext context = contextFor(build, *kept);
+    sf::BuildContext context = contextFor(scene.engine(), *kept, std::move(values));
     const std::shared_ptr<const sf::LoadedScreen> screen = kept->screen(file, context);
     if (!screen) return {};
     sf::LoadError error;
-    std::vector<platform::GameObject*> roots = sf::buildScreen(build.scene, *screen, &parent, std::move(context), error);
+    std::vector<platform::GameObject*> roots = sf::buildScreen(scene, *screen, &parent, std::move(context), error);
     if (roots.empty()) platform::log::error("screens: " + error.text());
     return roots;
 }

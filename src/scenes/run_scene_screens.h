@@ -4,6 +4,9 @@
 // loading, once per engine (the engine's ScreenLibrary), of each file with its trial build.
 
 #include <initializer_list>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,12 +20,19 @@ class ComponentRegistry;
 class OperationTable;
 }  // namespace platform::scene_file
 
+namespace platform {
+class Scene;
+}
+
 namespace scenes::run_scene {
 
 struct RunSceneBuild;
 
+// What a screen's builder fills into its texts and actions ("price" → "5" for "{price}").
+using ScreenValues = std::map<std::string, std::string, std::less<>>;
+
 // Every operation a control of the game may call: move_sc's, the ad
-// components', the music switches'. Built once, never changed after.
+// components', the music switches', the main page's and its account panels'. Built once, never changed after.
 const platform::scene_file::OperationTable& gameOperations();
 
 // The game components a screen file may name: "JumpControl" (a button widget),
@@ -36,6 +46,9 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
 // is faulty (logged with file, line and object path).
 std::vector<platform::GameObject*> buildScreenFile(RunSceneBuild& build, std::string_view file,
                                                    platform::GameObject& parent);
+// The same for any scene, with the values its builder gives.
+std::vector<platform::GameObject*> buildScreenFile(platform::Scene& scene, std::string_view file,
+                                                   platform::GameObject& parent, ScreenValues values);
 
 // A row that is read in order, a number and its unit ("4" "m"), or a caption,
 // a number and a unit: when `reading` (the row's words) reads right to left,

@@ -3,13 +3,14 @@
 #include "platform/core/scene_registry.h"
 #include "scenes/run_scene.h"
 #include "sandbox/scene.h"
+#include "scenes/main_page_scene.h"
 #include "scenes/title_screen.h"
 
 namespace scenes {
 
 void registerAll(platform::SceneRegistry& registry) {
     // The main page comes first: the game starts there and returns to it by index 0.
-    registry.add("main", 0, buildTitleScreen);
+    registry.add("main", 0, buildMainPage);
     // Until the hub is built, the title screen stands in for it too, so the runs'
     // way back to "start" lands on a screen that starts the next run.
     registry.add("start", 1, buildInterimHub);

@@ -2,8 +2,8 @@
 // The title screen: the game's name, a big Play button for the forest run, one
 // button per world and the four runners to choose from, over the forest.
 //
-// INTERIM: this screen stands in for both the main page ("main", build index 0)
-// and the hub ("start", build index 1) until the real ones are built. It offers
+// INTERIM: this screen stands in for the hub ("start", build index 1) until the
+// real one is built; the main page has its own scene (main_page_scene.h). It offers
 // no accounts, no shop and no locks: every world and runner can be played.
 // What it leaves in the store is what the real screens leave there before a run
 // ("selectedworld", "selectedCharacter", "justStarted", the "fromChallenge"
@@ -65,7 +65,8 @@ private:
     int chosen_ = -1;  // the marked runner, -1 while the stored one is none of the four
 };
 
-// The main page's stand-in ("main") and the hub's ("start").
+// The screen as the main page's stand-in was registered (it runs the first
+// start-up; no scene uses it now), and as the hub's ("start").
 void buildTitleScreen(platform::Scene& scene);
 void buildInterimHub(platform::Scene& scene);
 

@@ -55,6 +55,7 @@ const SizeRule sizeRules[] = {
     {"panels/panel_small", ".svg", {760, 520}},
     {"panels/ribbon", ".svg", {760, 150}},
     {"panels/challenge_panel", ".svg", {640, 160}},
+    {"panels/text_field", ".svg", {640, 110}},
     {"panels/progress_", ".svg", {520, 48}},
     {"panels/new_record", ".svg", {440, 280}},
     {"ranks/no", ".svg", {128, 160}},

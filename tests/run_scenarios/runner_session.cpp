@@ -22,13 +22,17 @@ const json& nothing() {
     return none;
 }
 
-// The simulated ad network of every scenario.
-void setUpAdNetwork() {
+// The simulated ad network of every scenario, and whether the device has a network at all.
+void setUpEnvironment(bool offline) {
     setenv("RUNNER_AD_FILL_RATE", "1", 1);
     setenv("RUNNER_AD_LOAD_SECONDS", "1", 1);
     setenv("RUNNER_AD_VIDEO_SECONDS", "5", 1);
     setenv("RUNNER_AD_INTERSTITIAL_SECONDS", "3", 1);
-    unsetenv("RUNNER_OFFLINE");
+    if (offline) {
+        setenv("RUNNER_OFFLINE", "1", 1);
+    } else {
+        unsetenv("RUNNER_OFFLINE");
+    }
 }
 
 std::filesystem::path freshFolder() {
@@ -63,9 +67,9 @@ float Dump::clock() const {
     return t.is_number() ? t.get<float>() : -1.0f;
 }
 
-RunnerSession::RunnerSession(std::vector<std::string> extraArguments)
+RunnerSession::RunnerSession(std::vector<std::string> extraArguments, bool offline)
     : dir_(freshFolder()), logFile_(dir_ / "runner.log") {
-    setUpAdNetwork();
+    setUpEnvironment(offline);
     std::filesystem::create_directories(dir_ / "data");
     std::vector<std::string> arguments{app_test::runnerPath(), "--headless", "--script", "-", "--data-dir",
                                        (dir_ / "data").string(), "--seed", "5"};

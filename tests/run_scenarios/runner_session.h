@@ -49,7 +49,8 @@ private:
 class RunnerSession {
 public:
     // `extraArguments` go to the runner after the session's own ("--server", URL).
-    explicit RunnerSession(std::vector<std::string> extraArguments = {});
+    // `offline`: the device has no network at all (RUNNER_OFFLINE=1).
+    explicit RunnerSession(std::vector<std::string> extraArguments = {}, bool offline = false);
     ~RunnerSession();
     RunnerSession(const RunnerSession&) = delete;
     RunnerSession& operator=(const RunnerSession&) = delete;

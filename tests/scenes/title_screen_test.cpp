@@ -1,7 +1,7 @@
-// The title screen through the real runner's console: the first start-up of the
-// installation, Play and the world buttons starting their runs with the store
-// as the hub leaves it, the runner choice and its mark, and the same screen
-// standing in for the hub ("start").
+// The title screen, standing in for the hub ("start"), through the real
+// runner's console: Play and the world buttons starting their runs with the
+// store as the hub leaves it, the runner choice and its mark, and the first
+// start-up left to the main page.
 
 #include "../app/child_process.h"
 
@@ -108,12 +108,12 @@ void expectRunStartKeys(TitleConsole& title) {
     }
 }
 
-TEST(TitleScreen, OpensFirstWithTheGamesNameAndRunsTheFirstStartUp) {
-    TitleConsole title;
+TEST(TitleScreen, StandsInForTheHubWithTheGamesNameTheWorldsAndTheRunners) {
+    TitleConsole title({"--scene", "start"});
     title.ask("frames 1");
     const json dump = title.dump();
-    EXPECT_EQ(dump["scene"], "main");
-    EXPECT_EQ(dump["index"], 0);
+    EXPECT_EQ(dump["scene"], "start");
+    EXPECT_EQ(dump["index"], 1);
     auto objects = objectsByName(dump);
     EXPECT_EQ(objects["title"]["text"], "Nut Runner");
     EXPECT_EQ(objects["playButtonLabel"]["text"], "Play");
@@ -126,20 +126,13 @@ TEST(TitleScreen, OpensFirstWithTheGamesNameAndRunsTheFirstStartUp) {
     for (const char* button : {"playButton", "mainJungleButton", "beachButton", "caveButton", "pharaohButton",
                                "iceButton", "squirrelButton", "chipmunkButton", "foxButton", "raccoonButton"})
         EXPECT_TRUE(objects[button].contains("button")) << button << " is a button on the screen";
-    // A fresh installation: a guest with three rhino rides and three slow-downs,
-    // every guest challenge open in every world.
-    EXPECT_EQ(title.pref("asGuest"), 1);
-    EXPECT_EQ(title.pref("rhinoCounter"), 3);
-    EXPECT_EQ(title.pref("slowDownCounter"), 3);
-    EXPECT_EQ(title.pref("challenge1offline"), 11111);
-    EXPECT_EQ(title.pref("doThisONlyOneTime"), 1);
     // Nobody has chosen yet: the first runner is the one marked.
     EXPECT_EQ(markedRunners(dump), std::vector<std::string>{"squirrel"});
     EXPECT_EQ(title.quit(), 0);
 }
 
 TEST(TitleScreen, PlayStartsTheForestRunWithTheStoreAsTheHubLeavesIt) {
-    TitleConsole title;
+    TitleConsole title({"--scene", "start"});
     title.ask("frames 1");
     title.ask("pref set selectedworld 3");
     dirtyRunStartKeys(title);
@@ -155,22 +148,20 @@ TEST(TitleScreen, PlayStartsTheForestRunWithTheStoreAsTheHubLeavesIt) {
     EXPECT_EQ(title.quit(), 0);
 }
 
-TEST(TitleScreen, EachWorldButtonStoresItsWorldAndLoadsItsRunFromTheMainPageAndTheHub) {
+TEST(TitleScreen, EachWorldButtonStoresItsWorldAndLoadsItsRunFromTheHub) {
     struct WorldCase {
         const char* scene;
         int index;
         int buildIndex;
-        const char* from;  // the screen the button is pressed on
     };
     const WorldCase cases[] = {
-        {"mainJungle", 0, 2, "start"}, {"beach", 1, 3, "main"},  {"cave", 2, 4, "start"},
-        {"pharaoh", 3, 5, "main"},     {"ice", 4, 6, "start"},
+        {"mainJungle", 0, 2}, {"beach", 1, 3}, {"cave", 2, 4}, {"pharaoh", 3, 5}, {"ice", 4, 6},
     };
     TitleConsole title;
     for (const WorldCase& world : cases) {
         SCOPED_TRACE(world.scene);
-        const json opened = title.ask(std::string("load ") + world.from);
-        EXPECT_EQ(opened["scene"], world.from);
+        const json opened = title.ask("load start");
+        EXPECT_EQ(opened["scene"], "start");
         title.ask("frames 1");
         title.ask("pref set selectedworld " + std::to_string((world.index + 2) % 5));
         dirtyRunStartKeys(title);
@@ -187,7 +178,7 @@ TEST(TitleScreen, EachWorldButtonStoresItsWorldAndLoadsItsRunFromTheMainPageAndT
 }
 
 TEST(TitleScreen, ARunnerButtonStoresTheChoiceAndMovesTheMark) {
-    TitleConsole title;
+    TitleConsole title({"--scene", "start"});
     title.ask("frames 1");
     for (int choice : {2, 1, 3, 0}) {
         const std::string& runner = runners[static_cast<std::size_t>(choice)];
@@ -197,8 +188,9 @@ TEST(TitleScreen, ARunnerButtonStoresTheChoiceAndMovesTheMark) {
         title.ask("frames 1");
         EXPECT_EQ(markedRunners(title.dump()), std::vector<std::string>{runner});
     }
-    // The choice outlives the screen: the hub's stand-in marks the stored runner.
+    // The choice outlives the screen: the next visit marks the stored runner.
     title.ask("click foxButton");
+    title.ask("load main");
     title.ask("load start");
     title.ask("frames 1");
     const json hub = title.dump();
@@ -208,7 +200,7 @@ TEST(TitleScreen, ARunnerButtonStoresTheChoiceAndMovesTheMark) {
 
     // A stored index of no runner marks nobody, and a press still chooses.
     title.ask("pref set selectedCharacter 9");
-    title.ask("load main");
+    title.ask("load start");
     title.ask("frames 1");
     EXPECT_TRUE(markedRunners(title.dump()).empty());
     title.ask("click chipmunkButton");

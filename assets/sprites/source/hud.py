@@ -336,6 +336,15 @@ def counter_back(w=340, h=96):
     return [], [body]
 
 
+def text_field(w=640, h=110):
+    """A cream well that the player types into: a sunken face under a dark rim."""
+    p = "tf"
+    defs = [linear(f"{p}Well", [(0, "#f3dfb8"), (0.35, "#fffaf0"), (1, "#fffaf0")])]
+    body = G(R(6, 6, w - 12, h - 12, 26, f"url(#{p}Well)", detail=True, line=3, stroke="#9c4f12"),
+             R(18, 14, w - 36, 10, 5, "#3a2416", detail=True, line=0, opacity=0.12))
+    return defs, [(body, 5)]
+
+
 def challenge_panel(w=640, h=160):
     p = "cp"
     defs = [linear(f"{p}Face", [(0, "#fffaf0"), (0.6, "#fff0d0"), (1, "#f3d49a")]),

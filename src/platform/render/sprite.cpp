@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL_error.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,8 @@ std::atomic<std::uint64_t> nextSpriteId{1};
 
 // Art files are small; anything this large is not one of ours.
 constexpr std::uintmax_t maxSvgBytes = 16u * 1024u * 1024u;
+// The width of the check of a picture whose size is declared.
+constexpr int probeWidth = 16;
 
 }  // namespace
 
@@ -27,15 +30,20 @@ Sprite::Sprite(std::string name, std::string svgText, float pixelWidth, float pi
       id_(nextSpriteId.fetch_add(1)) {}
 
 SpriteRef Sprite::fromSvg(std::string name, std::string svgText) {
-    // Rasterising once at the picture's own size both checks the file and gives
-    // its size, the same way the cache will read it later.
-    const SurfacePtr probe = rasteriseSvg(svgText, 0);
+    // A picture that declares its size in whole pixels is checked with a small
+    // rasterisation (the whole file is parsed all the same): rasterising the
+    // big backdrops at their own size only to learn it cost most of a screen's
+    // build. Any other picture is rasterised once at its own size, which both
+    // checks it and gives its size the way the cache will read it later.
+    const std::optional<SvgPixelSize> declared = svgWholePixelSize(svgText);
+    const SurfacePtr probe = rasteriseSvg(svgText, declared ? std::min(declared->width, probeWidth) : 0);
     if (!probe || probe->w <= 0 || probe->h <= 0) {
         log::error("sprite \"" + name + "\": not a readable SVG picture (" + SDL_GetError() + ")");
         return nullptr;
     }
-    return std::make_shared<const Sprite>(std::move(name), std::move(svgText), static_cast<float>(probe->w),
-                                          static_cast<float>(probe->h));
+    const float width = static_cast<float>(declared ? declared->width : probe->w);
+    const float height = static_cast<float>(declared ? declared->height : probe->h);
+    return std::make_shared<const Sprite>(std::move(name), std::move(svgText), width, height);
 }
 
 SpriteRef Sprite::load(const std::filesystem::path& file, std::string name) {

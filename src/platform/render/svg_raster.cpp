@@ -43,6 +43,35 @@ bool positiveNumber(std::string_view text) {
     return end != copy.c_str() && value > 0.0 && value < 1e7;
 }
 
+// A whole number of pixels ("340", "340px"), as nanosvg reads it without a unit conversion.
+std::optional<int> wholePixels(std::string_view text) {
+    if (text.ends_with("px")) text.remove_suffix(2);
+    if (text.empty() || text.size() > 7) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value > 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+// The attributes of the first <svg> element's tag, from the "g" of "<svg".
+std::optional<std::string_view> svgTag(std::string_view svgText) {
+    std::size_t at = 0;
+    while ((at = svgText.find("<svg", at)) != std::string_view::npos) {
+        const std::size_t after = at + 4;
+        at = after;
+        if (after < svgText.size() && !isSpace(svgText[after]) && svgText[after] != '>' && svgText[after] != '/') {
+            continue;  // "<svgfoo", not the element
+        }
+        const std::size_t close = svgText.find('>', after);
+        if (close == std::string_view::npos) return std::nullopt;
+        // From the "g" of "<svg", so the first attribute has its space before it.
+        return svgText.substr(after - 1, close - after + 1);
+    }
+    return std::nullopt;
+}
+
 bool positiveViewBox(std::string_view text) {
     std::string copy(text);
     for (char& c : copy)
@@ -63,24 +92,25 @@ bool positiveViewBox(std::string_view text) {
 void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
 bool svgHasPictureSize(std::string_view svgText) {
-    std::size_t at = 0;
-    while ((at = svgText.find("<svg", at)) != std::string_view::npos) {
-        const std::size_t after = at + 4;
-        at = after;
-        if (after < svgText.size() && !isSpace(svgText[after]) && svgText[after] != '>' && svgText[after] != '/') {
-            continue;  // "<svgfoo", not the element
-        }
-        const std::size_t close = svgText.find('>', after);
-        if (close == std::string_view::npos) return false;
-        // From the "g" of "<svg", so the first attribute has its space before it.
-        const std::string_view tag = svgText.substr(after - 1, close - after + 1);
-        const auto width = attribute(tag, "width");
-        const auto height = attribute(tag, "height");
-        if (width && height) return positiveNumber(*width) && positiveNumber(*height);
-        if (const auto viewBox = attribute(tag, "viewBox")) return positiveViewBox(*viewBox);
-        return false;
-    }
+    const std::optional<std::string_view> tag = svgTag(svgText);
+    if (!tag) return false;
+    const auto width = attribute(*tag, "width");
+    const auto height = attribute(*tag, "height");
+    if (width && height) return positiveNumber(*width) && positiveNumber(*height);
+    if (const auto viewBox = attribute(*tag, "viewBox")) return positiveViewBox(*viewBox);
     return false;
+}
+
+std::optional<SvgPixelSize> svgWholePixelSize(std::string_view svgText) {
+    const std::optional<std::string_view> tag = svgTag(svgText);
+    if (!tag) return std::nullopt;
+    const auto width = attribute(*tag, "width");
+    const auto height = attribute(*tag, "height");
+    if (!width || !height) return std::nullopt;
+    const std::optional<int> w = wholePixels(*width);
+    const std::optional<int> h = wholePixels(*height);
+    if (!w || !h) return std::nullopt;
+    return SvgPixelSize{*w, *h};
 }
 
 SurfacePtr rasteriseSvg(std::string_view svgText, int width) {
