@@ -52,12 +52,12 @@ TEST_P(GroundPictures, StandLevelAcrossEveryJoin) {
     ASSERT_FALSE(heights.empty()) << "no ground in " << folder;
     for (const auto& [kind, drawn] : heights) {
         std::string seen;
-        for (const auto& [millimetres, example] : drawn) seen += " " + std::to_string(millimetres) + " (" + example + ")";
+        for (const auto& [millimetres, example] : drawn)
+            seen += " " + std::to_string(millimetres) + " (" + example + ")";
         EXPECT_EQ(drawn.size(), 1u) << "the ground's \"" << kind << "\" is drawn at several heights (mm):" << seen;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWorld, GroundPictures,
-                         ::testing::Values("forest", "beach", "cave", "pharaoh", "ice"));
+INSTANTIATE_TEST_SUITE_P(EveryWorld, GroundPictures, ::testing::Values("forest", "beach", "cave", "pharaoh", "ice"));
 
 }  // namespace
