@@ -135,6 +135,10 @@ public:
     platform::Transform* transform = nullptr;
     int jumpCount = 0;
     bool isGrounded = false;
+    // Jumps taken off the ground and second jumps in the air this run, for the
+    // first run's hint; nothing in the run reads them.
+    int jumpsTaken = 0;
+    int doubleJumpsTaken = 0;
     float meterCounter = 0.0f;
     std::string seconds;
     int storedScore = 0;

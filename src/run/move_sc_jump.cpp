@@ -26,6 +26,9 @@ void move_sc::Njump() {
         if (platform::render::Animator* animator = anim.get()) animator->setSpeed(doubleJumpAnimationSpeed);
         isGrounded = false;
         jumpCount = 0;
+        ++doubleJumpsTaken;
+    } else {
+        ++jumpsTaken;
     }
     // From zero vertical speed, so the double jump always rises the same.
     if (platform::physics::Rigidbody2D* rigidbody = body().get()) {
@@ -43,6 +46,9 @@ void move_sc::keyboardJump() {
     if (++jumpCount == 2) {
         isGrounded = false;
         jumpCount = 0;
+        ++doubleJumpsTaken;
+    } else {
+        ++jumpsTaken;
     }
     refs::play(jumpSound);
     // The key keeps the current vertical speed: started while still rising,

@@ -41,6 +41,7 @@ void buildRun(platform::Scene& scene, int world, Course course) {
     platform::GameObject* stream = course == Course::worldLevel ? run_scene::buildWorldLevel(build) : nullptr;
     if (stream == nullptr) run_scene::buildInterimGround(build);
     run_scene::bindMusic(build, stream);
+    run_scene::buildFeedback(build);
     if (course == Course::lab) {
         scene.createObject("labCourse").addComponent<run_scene::LabCourse>();
     } else if (stream == nullptr) {

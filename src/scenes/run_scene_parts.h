@@ -64,6 +64,10 @@ void buildSounds(RunSceneBuild& build);
 void buildPlayScreen(RunSceneBuild& build);
 // The results, the continue offer and the pause panel, over the play screen.
 void buildPanels(RunSceneBuild& build);
+// What the run shows over its logic: the pick-ups' sparks, the bounces, the
+// slow-down's tint, the record's greeting and the first run's hint. Last, once
+// the player, the screens and the world exist.
+void buildFeedback(RunSceneBuild& build);
 // The restart operation of the world on `run`.
 void restartWorld(game::move_sc& run, int world);
 

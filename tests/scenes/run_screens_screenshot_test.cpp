@@ -1,6 +1,8 @@
 // The run's screens drawn headless by `runner --screenshot` after a script,
 // compared with pictures stored when the screens were still built by hand in
-// C++: the screen files must draw the same play screen and panels.
+// C++: the screen files must draw the same play screen and panels. The results
+// and the continue offer were taken again when they moved right of the middle,
+// clear of the fallen runner, with the record's banner.
 
 #include "picture_compare.h"
 #include "sandbox_runner.h"

@@ -100,15 +100,20 @@ class Pattern:
         w = x1 - x0
         n = max(1, round(w / SOIL_W))
         piece = w / n
+        # The pictures of a stepped-down stretch stay at the level's height, as the
+        # forest's do: the step is only for the runner's feet, and drawn it would
+        # show as a ledge of 2 to 4 px where the stretch meets the ground it runs in
+        # under.
+        up = step_down
         parts = []
         for k in range(n):
             cx = -w / 2 + piece * (k + 0.5)
-            parts.append({"kind": "soil", "name": f"soil {k}", "position": [r(cx), 0], "size": [r(piece + 0.02), SOIL_H]})
-            parts.append({"kind": "top", "name": f"top {k}", "position": [r(cx), 0.9], "size": [r(piece + 0.02), 0.8]})
+            parts.append({"kind": "soil", "name": f"soil {k}", "position": [r(cx), r(up) if up else 0], "size": [r(piece + 0.02), SOIL_H]})
+            parts.append({"kind": "top", "name": f"top {k}", "position": [r(cx), r(0.9 + up)], "size": [r(piece + 0.02), 0.8]})
         if left_edge:
-            parts.append({"kind": "edge_left", "position": [r(-w / 2 + 0.26), 0.1], "size": [0.8, 2.4]})
+            parts.append({"kind": "edge_left", "position": [r(-w / 2 + 0.26), r(0.1 + up)], "size": [0.8, 2.4]})
         if right_edge:
-            parts.append({"kind": "edge_right", "position": [r(w / 2 - 0.26), 0.1], "size": [0.8, 2.4]})
+            parts.append({"kind": "edge_right", "position": [r(w / 2 - 0.26), r(0.1 + up)], "size": [0.8, 2.4]})
         self.ground_count += 1
         self.children.append({
             "kind": "ground", "name": f"Ground {self.ground_count}", "position": [r(x0 + w / 2), r(T - SOIL_H / 2 - step_down)],
