@@ -33,7 +33,6 @@ T* componentAt(GameObject& root, std::string_view path) {
     return object != nullptr ? object->getComponent<T>() : nullptr;
 }
 
-GameObject* at(GameObject& root, std::string_view path) { return objectAt(root, path); }
 
 void fillReferences(RunSceneBuild& build, GameObject& panel) {
     game::move_sc& run = *build.run;
@@ -43,11 +42,11 @@ void fillReferences(RunSceneBuild& build, GameObject& panel) {
     run.jewelScoreText = componentAt<platform::ui::Text>(panel, "diamondsCounter/jewelScoreText");
     run.theText = componentAt<platform::ui::Text>(panel, "distanceCounter/theText");
     run.bestDistanceScoreText = componentAt<platform::ui::Text>(panel, "bestCounter/bestDistanceScoreText");
-    run.newRecordTxt = at(panel, "newRecordTxt");
-    run.pauseButton = at(panel, "pauseButton");
-    build.musicButton = at(panel, "musicButton");
+    run.newRecordTxt = objectAt(panel, "newRecordTxt");
+    run.pauseButton = objectAt(panel, "pauseButton");
+    build.musicButton = objectAt(panel, "musicButton");
 
-    run.bonusImg = at(panel, "bonusImg");
+    run.bonusImg = objectAt(panel, "bonusImg");
     run.bonusText = componentAt<platform::ui::Text>(panel, "bonusImg/bonusText");
     run.neededDistance = componentAt<platform::ui::Text>(panel, "bonusImg/neededDistance");
     run.neededDistanceM = componentAt<platform::ui::Text>(panel, "bonusImg/neededDistanceM");
@@ -56,17 +55,17 @@ void fillReferences(RunSceneBuild& build, GameObject& panel) {
     // The bonus count-up reads well over this world's sky.
     if (run.theBounsText) run.theBounsText->setColor(build.look.wordsOverSky);
 
-    run.magnetImage = at(panel, "magnetIndicator/magnetImage");
-    run.magnetBack = at(panel, "magnetIndicator/magnetBack");
+    run.magnetImage = objectAt(panel, "magnetIndicator/magnetImage");
+    run.magnetBack = objectAt(panel, "magnetIndicator/magnetBack");
     run.magnetText = componentAt<platform::ui::Text>(panel, "magnetIndicator/magnetText");
-    run.superImage = at(panel, "superIndicator/superImage");
-    run.superback = at(panel, "superIndicator/superback");
+    run.superImage = objectAt(panel, "superIndicator/superImage");
+    run.superback = objectAt(panel, "superIndicator/superback");
     run.superText = componentAt<platform::ui::Text>(panel, "superIndicator/superText");
-    run.rhinoImage = at(panel, "rhinoIndicator/rhinoImage");
-    run.rhinoBack = at(panel, "rhinoIndicator/rhinoBack");
+    run.rhinoImage = objectAt(panel, "rhinoIndicator/rhinoImage");
+    run.rhinoBack = objectAt(panel, "rhinoIndicator/rhinoBack");
     run.rhinoText = componentAt<platform::ui::Text>(panel, "rhinoIndicator/rhinoText");
-    run.slowImage = at(panel, "slowIndicator/slowImage");
-    run.slowback = at(panel, "slowIndicator/slowback");
+    run.slowImage = objectAt(panel, "slowIndicator/slowImage");
+    run.slowback = objectAt(panel, "slowIndicator/slowback");
     run.slowText = componentAt<platform::ui::Text>(panel, "slowIndicator/slowText");
 
     run.rhinoButton = componentAt<platform::ui::Button>(panel, "rhinoButton");

@@ -11,6 +11,7 @@
 #include "hub/ads/ad_operations.h"
 #include "hub/ads/banner_ad_manager.h"
 #include "hub/ads/rewarded_ad_script.h"
+#include "hub/hub_operations.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -92,6 +93,7 @@ const platform::scene_file::OperationTable& gameOperations() {
         game::hub::registerAdOperations(made);
         widgets::registerWidgetOperations(made);
         game::registerRepeatingBgOperations(made);
+        game::hub::registerHubOperations(made);
         return made;
     }();
     return table;

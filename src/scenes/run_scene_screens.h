@@ -18,7 +18,7 @@ namespace scenes::run_scene {
 struct RunSceneBuild;
 
 // Every operation a control of the game may call: move_sc's, the ad
-// components', the music switches'. Built once, never changed after.
+// components', the music switches', the hub's. Built once, never changed after.
 const platform::scene_file::OperationTable& gameOperations();
 
 // The game components a screen file may name: "JumpControl" (a button widget),
