@@ -158,25 +158,24 @@ Selector* makeStrip(GameObject& root, std::string_view strip, std::string_view i
 
 void bindControls(GameObject& root, repeatingBGStart& hub) {
     const platform::Ref<repeatingBGStart> ref(hub);
-    // One start control for every world: only the selected world's handler acts.
+    // One start control for every world: only the selected world's handler
+    // acts. A handler may load the run at once, so the hub is looked up again
+    // before each.
     if (platform::ui::Button* start = componentNamed<platform::ui::Button>(root, "startButton"))
         start->onClick.addListener([ref] {
-            if (repeatingBGStart* h = ref.get()) {
-                h->goToForst();
-                h->goToBeach();
-                h->goToCave();
-                h->goToPharaoh();
-                h->goToIce();
-            }
+            for (void (repeatingBGStart::*handler)() :
+                 {&repeatingBGStart::goToForst, &repeatingBGStart::goToBeach, &repeatingBGStart::goToCave,
+                  &repeatingBGStart::goToPharaoh, &repeatingBGStart::goToIce})
+                if (repeatingBGStart* h = ref.get()) (h->*handler)();
         });
     // The runners' offer: only the chosen runner's opener acts, at its price.
     if (platform::ui::Button* offer = componentNamed<platform::ui::Button>(root, "runnerOfferButton"))
         offer->onClick.addListener([ref] {
-            if (repeatingBGStart* h = ref.get()) {
-                h->showBuyPanel3(progress::runners[1].price);
-                h->showBuyPanel4(progress::runners[2].price);
-                h->showBuyPanel5(progress::runners[3].price);
-            }
+            using Opener = void (repeatingBGStart::*)(int);
+            const Opener openers[] = {&repeatingBGStart::showBuyPanel3, &repeatingBGStart::showBuyPanel4,
+                                      &repeatingBGStart::showBuyPanel5};
+            for (std::size_t n = 1; n < progress::runners.size(); ++n)
+                if (repeatingBGStart* h = ref.get()) (h->*openers[n - 1])(progress::runners[n].price);
         });
     // Until the shop joins the hub, its button shows the placeholder panel.
     if (platform::ui::Button* shop = componentNamed<platform::ui::Button>(root, "shopButton"))
