@@ -237,6 +237,18 @@ TEST(HubScene, TheWorldStripChoosesTheItemWithinHalfASpacing) {
     }
 }
 
+TEST(HubScene, OpenedStraightAwayItLeavesTheFirstStartUpToTheMainPage) {
+    RunnerSession game({"--scene", "start"});
+    game.frames(2);
+    EXPECT_EQ(game.dump().scene(), "start");
+    EXPECT_EQ(game.pref("doThisONlyOneTime"), 0);
+    // Its start still plays: the run readies the store itself.
+    game.click("startButton");
+    game.frames(2);
+    EXPECT_EQ(game.dump().scene(), "mainJungle");
+    EXPECT_EQ(game.pref("asGuest"), 1);
+}
+
 TEST(HubScene, AWholeVisitFromTheForestBackToTheHubAndOnToTheBeach) {
     RunnerSession game;
     enterHub(game, {});

@@ -1,7 +1,7 @@
 // The title screen through the real runner's console: the first start-up of the
 // installation, Play and the world buttons starting their runs with the store
-// as the hub leaves it, the runner choice and its mark, and the same screen
-// standing in for the hub ("start").
+// as the hub leaves it, and the runner choice and its mark. The hub ("start")
+// is a scene of its own now (tests/run_scenarios/hub_test.cpp).
 
 #include "../app/child_process.h"
 
@@ -155,22 +155,20 @@ TEST(TitleScreen, PlayStartsTheForestRunWithTheStoreAsTheHubLeavesIt) {
     EXPECT_EQ(title.quit(), 0);
 }
 
-TEST(TitleScreen, EachWorldButtonStoresItsWorldAndLoadsItsRunFromTheMainPageAndTheHub) {
+TEST(TitleScreen, EachWorldButtonStoresItsWorldAndLoadsItsRun) {
     struct WorldCase {
         const char* scene;
         int index;
         int buildIndex;
-        const char* from;  // the screen the button is pressed on
     };
     const WorldCase cases[] = {
-        {"mainJungle", 0, 2, "start"}, {"beach", 1, 3, "main"},  {"cave", 2, 4, "start"},
-        {"pharaoh", 3, 5, "main"},     {"ice", 4, 6, "start"},
+        {"mainJungle", 0, 2}, {"beach", 1, 3}, {"cave", 2, 4}, {"pharaoh", 3, 5}, {"ice", 4, 6},
     };
     TitleConsole title;
     for (const WorldCase& world : cases) {
         SCOPED_TRACE(world.scene);
-        const json opened = title.ask(std::string("load ") + world.from);
-        EXPECT_EQ(opened["scene"], world.from);
+        const json opened = title.ask("load main");
+        EXPECT_EQ(opened["scene"], "main");
         title.ask("frames 1");
         title.ask("pref set selectedworld " + std::to_string((world.index + 2) % 5));
         dirtyRunStartKeys(title);
@@ -197,14 +195,13 @@ TEST(TitleScreen, ARunnerButtonStoresTheChoiceAndMovesTheMark) {
         title.ask("frames 1");
         EXPECT_EQ(markedRunners(title.dump()), std::vector<std::string>{runner});
     }
-    // The choice outlives the screen: the hub's stand-in marks the stored runner.
+    // The choice outlives the screen: coming back marks the stored runner.
     title.ask("click foxButton");
-    title.ask("load start");
+    title.ask("load main");
     title.ask("frames 1");
-    const json hub = title.dump();
-    EXPECT_EQ(hub["index"], 1);
-    EXPECT_EQ(markedRunners(hub), std::vector<std::string>{"fox"});
-    EXPECT_EQ(objectsByName(hub)["Main Camera"]["chosenRunner"], 2);
+    const json again = title.dump();
+    EXPECT_EQ(markedRunners(again), std::vector<std::string>{"fox"});
+    EXPECT_EQ(objectsByName(again)["Main Camera"]["chosenRunner"], 2);
 
     // A stored index of no runner marks nobody, and a press still chooses.
     title.ask("pref set selectedCharacter 9");
@@ -216,20 +213,6 @@ TEST(TitleScreen, ARunnerButtonStoresTheChoiceAndMovesTheMark) {
     title.ask("frames 1");
     EXPECT_EQ(markedRunners(title.dump()), std::vector<std::string>{"chipmunk"});
     EXPECT_EQ(title.quit(), 0);
-}
-
-TEST(TitleScreen, TheHubsStandInLeavesTheFirstStartUpToTheMainPage) {
-    TitleConsole hub({"--scene", "start"});
-    hub.ask("frames 2");
-    EXPECT_EQ(hub.dump()["scene"], "start");
-    EXPECT_EQ(hub.pref("doThisONlyOneTime"), 0);
-    EXPECT_EQ(hub.pref("asGuest"), 0);
-    // Its runs work all the same: the run scene readies the store itself.
-    hub.ask("click beachButton");
-    hub.ask("frames 2");
-    EXPECT_EQ(hub.dump()["scene"], "beach");
-    EXPECT_EQ(hub.pref("asGuest"), 1);
-    EXPECT_EQ(hub.quit(), 0);
 }
 
 }  // namespace
