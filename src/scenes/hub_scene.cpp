@@ -171,11 +171,15 @@ void bindControls(GameObject& root, repeatingBGStart& hub) {
     // The runners' offer: only the chosen runner's opener acts, at its price.
     if (platform::ui::Button* offer = componentNamed<platform::ui::Button>(root, "runnerOfferButton"))
         offer->onClick.addListener([ref] {
-            using Opener = void (repeatingBGStart::*)(int);
-            const Opener openers[] = {&repeatingBGStart::showBuyPanel3, &repeatingBGStart::showBuyPanel4,
-                                      &repeatingBGStart::showBuyPanel5};
-            for (std::size_t n = 1; n < progress::runners.size(); ++n)
-                if (repeatingBGStart* h = ref.get()) (h->*openers[n - 1])(progress::runners[n].price);
+            struct Offer {
+                void (repeatingBGStart::*open)(int);
+                std::size_t runner;
+            };
+            const Offer offers[] = {{&repeatingBGStart::showBuyPanel3, 1},
+                                    {&repeatingBGStart::showBuyPanel4, 2},
+                                    {&repeatingBGStart::showBuyPanel5, 3}};
+            for (const Offer& o : offers)
+                if (repeatingBGStart* h = ref.get()) (h->*o.open)(progress::runners[o.runner].price);
         });
     // Until the shop joins the hub, its button shows the placeholder panel.
     if (platform::ui::Button* shop = componentNamed<platform::ui::Button>(root, "shopButton"))
