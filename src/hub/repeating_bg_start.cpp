@@ -277,24 +277,18 @@ void repeatingBGStart::buyCharacter1() {
     }
 }
 
-void repeatingBGStart::openExtraMagnetPanel() {
-    click();
-    platform::PrefsStore* store = storeFor("offer the magnet");
-    if (store == nullptr) return;
-    if (progress::readLive(*store, Quantity::extraMagnet) == 1) return;
-    if (const auto colour = platform::render::parseHtmlColor(htmlValue)) setColor(buyTextExtra, *colour);
-    show(extraPanel, true);
-    magnetClicked = true;
-}
+void repeatingBGStart::openExtraMagnetPanel() { openExtraPanel(Quantity::extraMagnet, magnetClicked); }
+void repeatingBGStart::openExtraSuperPanel() { openExtraPanel(Quantity::extraSuper, superClicked); }
 
-void repeatingBGStart::openExtraSuperPanel() {
+void repeatingBGStart::openExtraPanel(Quantity extra, bool& clicked) {
     click();
-    platform::PrefsStore* store = storeFor("offer the super power");
+    platform::PrefsStore* store = storeFor("offer an extra");
     if (store == nullptr) return;
-    if (progress::readLive(*store, Quantity::extraSuper) == 1) return;
+    // An extra already owned has nothing to offer.
+    if (progress::readLive(*store, extra) == 1) return;
     if (const auto colour = platform::render::parseHtmlColor(htmlValue)) setColor(buyTextExtra, *colour);
     show(extraPanel, true);
-    superClicked = true;
+    clicked = true;
 }
 
 void repeatingBGStart::unlockMagnet() {

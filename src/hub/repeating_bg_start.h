@@ -11,7 +11,6 @@
 // unlock (sendTextToFile2); the unlock is stored on the device first, so a
 // failed upload loses nothing.
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -23,7 +22,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "progress/world_table.h"
+#include "progress/namespaced_keys.h"
 
 namespace platform {
 class PrefsStore;
@@ -129,6 +128,7 @@ private:
     const platform::Ref<platform::ui::Image>& worldButton(int world) const;
     const platform::render::SpriteRef& worldUnlockedPicture(int world) const;
     void offerRunner(int runner, int cost);
+    void openExtraPanel(progress::Quantity extra, bool& clicked);
     void buyWorld(int world);
     void showTotals();
     void uploadAfterUnlock();
