@@ -237,6 +237,52 @@ TEST(HubScene, TheWorldStripChoosesTheItemWithinHalfASpacing) {
     }
 }
 
+TEST(HubScene, TheNewsButtonAndTheAccountsNameShowWhatIsStored) {
+    struct Visit {
+        const char* what;
+        int asGuest;
+        const char* news;    // "" stores none
+        const char* stored;  // "userNamePref"
+        const char* shown;   // in userNameText
+    };
+    const Visit cases[] = {
+        {"an account with news", 0, "new update", "ann k@L@lO@kb", "ann .b"},
+        {"an account without news", 0, "", "dollark_L_lO_k k-L-lO-k1", "dollar$ #1"},
+        {"a guest sees no name", 1, "new update", "ann", ""},
+    };
+    for (const Visit& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerSession game;
+        game.command("load main");
+        game.setPref("asGuest", c.asGuest);
+        if (*c.news != '\0') game.command(std::string("pref sets MyNews ") + c.news);
+        game.command(std::string("pref sets userNamePref ") + c.stored);
+        game.command("load start");
+        game.frames(1);
+        const Dump d = game.dump();
+        EXPECT_EQ(d.shown("newsBtn"), *c.news != '\0');
+        if (*c.news != '\0') {
+            EXPECT_EQ(d.text("newsTxt"), c.news);
+        }
+        EXPECT_FALSE(d.shown("shopPanel"));
+        EXPECT_EQ(d.object("userNameText").value("text", "?"), c.shown);
+    }
+}
+
+TEST(HubScene, TheMusicButtonMutesAndUnmutesTheHubsMusic) {
+    RunnerSession game;
+    enterHub(game, {});
+    game.click("musicButton");
+    Dump d = game.dump();
+    EXPECT_TRUE(hubState(d).value("musicINdicator", false));
+    EXPECT_TRUE(hubState(d).value("muted", false));
+    game.click("musicButton");
+    d = game.dump();
+    EXPECT_FALSE(hubState(d).value("musicINdicator", true));
+    EXPECT_FALSE(hubState(d).value("muted", false));
+    EXPECT_TRUE(hubState(d).value("playing", false)) << "the music plays on, muted or not";
+}
+
 TEST(HubScene, OpenedStraightAwayItLeavesTheFirstStartUpToTheMainPage) {
     RunnerSession game({"--scene", "start"});
     game.frames(2);
