@@ -1,5 +1,7 @@
 #include "hub/shop.h"
 
+#include "hub/hub_refs.h"
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -72,10 +74,6 @@ void pay(platform::PrefsStore& store, Namespace ns, ShopItem item) {
     store.setInt(countKey, store.getInt(countKey) + facts.amount);
 }
 
-void show(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* o = object.get()) o->setActive(shown);
-}
-
 }  // namespace
 
 // --- Claims -------------------------------------------------------------------
@@ -142,20 +140,20 @@ platform::PrefsStore& Shop::store() const {
 
 void Shop::showButton(ShopItem item, bool shown) const {
     switch (item) {
-        case ShopItem::diamonds: show(objects_.buyButton, shown); return;
-        case ShopItem::rhinoRides: show(objects_.buyButtonRhino, shown); return;
-        case ShopItem::slowDowns: show(objects_.buyButtonTime, shown); return;
+        case ShopItem::diamonds: hub_refs::show(objects_.buyButton, shown); return;
+        case ShopItem::rhinoRides: hub_refs::show(objects_.buyButtonRhino, shown); return;
+        case ShopItem::slowDowns: hub_refs::show(objects_.buyButtonTime, shown); return;
     }
 }
 
 void Shop::showSuccess() const {
-    show(objects_.errorText1, true);
-    show(objects_.errorText2, false);
+    hub_refs::show(objects_.errorText1, true);
+    hub_refs::show(objects_.errorText2, false);
 }
 
 void Shop::showFailure() const {
-    show(objects_.errorText2, true);
-    show(objects_.errorText1, false);
+    hub_refs::show(objects_.errorText2, true);
+    hub_refs::show(objects_.errorText1, false);
 }
 
 void Shop::click() const {
@@ -166,9 +164,9 @@ void Shop::showShop() {
     click();
     // The messages go before the refresh starts: the main page's refresh shows
     // its failure at once when there is no network.
-    show(objects_.errorText1, false);
-    show(objects_.errorText2, false);
-    show(objects_.shopPanel, true);
+    hub_refs::show(objects_.errorText1, false);
+    hub_refs::show(objects_.errorText2, false);
+    hub_refs::show(objects_.shopPanel, true);
     if (!progress::isGuest(store())) owner_.startTask(RequestWebServicestart());
 }
 
@@ -267,9 +265,9 @@ platform::Task Shop::refresh(Claim claim) {
     if (scene_ != ShopScene::mainPage) co_return;
     if (outcome == online::RefreshOutcome::offline) {
         showFailure();
-        show(objects_.buyButton, true);
+        hub_refs::show(objects_.buyButton, true);
     } else if (outcome == online::RefreshOutcome::networkFailure || outcome == online::RefreshOutcome::httpFailure) {
-        if (objects_.logginOutPanel != nullptr) show(*objects_.logginOutPanel, true);
+        if (objects_.logginOutPanel != nullptr) hub_refs::show(*objects_.logginOutPanel, true);
     }
 }
 

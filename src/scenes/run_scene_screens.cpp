@@ -14,6 +14,7 @@
 #include "hub/ads/rewarded_ad_script.h"
 #include "online/i18n_text_translator.h"
 #include "online/main_page_operations.h"
+#include "hub/hub_operations.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -108,6 +109,7 @@ const platform::scene_file::OperationTable& gameOperations() {
         widgets::registerWidgetOperations(made);
         game::online::registerMainPageOperations(made);
         game::registerRepeatingBgOperations(made);
+        game::hub::registerHubOperations(made);
         return made;
     }();
     return table;

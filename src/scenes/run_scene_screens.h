@@ -32,7 +32,8 @@ struct RunSceneBuild;
 using ScreenValues = std::map<std::string, std::string, std::less<>>;
 
 // Every operation a control of the game may call: move_sc's, the ad
-// components', the music switches', the main page's and its account panels'. Built once, never changed after.
+// components', the music switches', the main page's and its account panels', the hub's. Built once, never
+// changed after.
 const platform::scene_file::OperationTable& gameOperations();
 
 // The game components a screen file may name: "JumpControl" (a button widget),

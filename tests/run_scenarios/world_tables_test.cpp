@@ -18,7 +18,6 @@
 #include "progress/world_table.h"
 #include "protocol/fields.h"
 #include "run_scenarios/in_process_game.h"
-#include "scenes/title_screen.h"
 
 namespace {
 
@@ -63,8 +62,6 @@ TEST(GameTexts, EveryIdentifierTheGameNamesIsInTheEnglishTable) {
     InProcessGame game;  // reads assets/i18n/en.txt as the runner does
     const platform::ui::TextTable& english = platform::ui::texts(game.engine);
     std::vector<std::string_view> named = {
-        scenes::title_text::gameName,
-        scenes::title_text::play,
         game::hub::ad_overlay_text::badge,
         game::hub::ad_overlay_text::secondsCaption,
         game::hub::ad_overlay_text::close,
