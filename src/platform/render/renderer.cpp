@@ -138,6 +138,26 @@ void Renderer::beginFrame(Color background) {
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void Renderer::clipTo(const ScreenRect& reference) {
+    const ScreenRect& view = letterbox_.viewport();
+    const ScreenRect output = letterbox_.toOutput(reference);
+    const float left = std::max(output.x, view.x);
+    const float top = std::max(output.y, view.y);
+    const float right = std::min(output.x + output.w, view.x + view.w);
+    const float bottom = std::min(output.y + output.h, view.y + view.h);
+    const SDL_Rect clip{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                        std::max(0, static_cast<int>(std::lround(right - left))),
+                        std::max(0, static_cast<int>(std::lround(bottom - top)))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void Renderer::clearClip() {
+    const ScreenRect& view = letterbox_.viewport();
+    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
+                        static_cast<int>(view.h)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
 void Renderer::endFrame() {
     SDL_RenderFlush(renderer_);
     if (window_ != nullptr) SDL_RenderPresent(renderer_);

@@ -76,6 +76,11 @@ public:
     void drawTexture(SDL_Texture* texture, const SDL_Rect* source, const ScreenRect& reference, Color tint,
                      const DrawOptions& options = {});
 
+    // Limits the next draws to a rectangle of the reference screen (a scrolling
+    // list's window) within the screen; clearClip() goes back to the whole screen.
+    void clipTo(const ScreenRect& reference);
+    void clearClip();
+
     // --- output pixels (the world pass, already converted) ---
     void drawSpriteOutput(const Sprite& sprite, const ScreenRect& output, Color tint, const DrawOptions& options);
     void drawTextureOutput(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
