@@ -11,6 +11,7 @@
 #include "hub/ads/ad_operations.h"
 #include "hub/ads/banner_ad_manager.h"
 #include "hub/ads/rewarded_ad_script.h"
+#include "online/highscore_table.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -24,6 +25,7 @@
 #include "platform/scene_file/settings_reader.h"
 #include "progress/world_table.h"
 #include "platform/scene_file/text_styles.h"
+#include "platform/ui/text.h"
 #include "platform/ui/text_table.h"
 #include "run/move_sc.h"
 #include "run/move_sc_operations.h"
@@ -92,6 +94,7 @@ const platform::scene_file::OperationTable& gameOperations() {
         game::hub::registerAdOperations(made);
         widgets::registerWidgetOperations(made);
         game::registerRepeatingBgOperations(made);
+        game::online::registerHighscoreOperations(made);
         return made;
     }();
     return table;
@@ -111,6 +114,14 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
         object.addComponent<widgets::BannerWhileShown>();
     });
     registry.addPrepared("FrameCycle", frameCycle);
+    // The main page's leaderboard panel: its loading text, rank and rank title by path.
+    registry.add("HighscoreTable", [](platform::GameObject& object, const nlohmann::json& settings, const sf::BuildContext&) {
+        const sf::SettingsReader read(settings, object, {"loadingtext", "rankNo", "rankNotitle"});
+        auto& table = object.addComponent<game::online::HighscoreTable>();
+        if (read.has("loadingtext")) table.loadingtext = read.object("loadingtext").ref();
+        if (read.has("rankNo")) table.rankNo = read.component<platform::ui::Text>("rankNo");
+        if (read.has("rankNotitle")) table.rankNotitle = read.object("rankNotitle").ref();
+    });
 }
 
 std::vector<platform::GameObject*> buildScreenFile(RunSceneBuild& build, std::string_view file,
