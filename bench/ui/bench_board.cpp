@@ -16,7 +16,9 @@
 #include "online/board_rig.h"
 #include "online/countries.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/render/render_module.h"
 #include "platform/render/sprite_library.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_system.h"
@@ -53,6 +55,11 @@ struct Board {
         table.highscoreEntryTransformList.clear();
         for (const protocol::LeaderboardRow& row : protocol::readLeaderboard(reply).rows)
             table.CreateHighscoreEntryTransform(row, container, table.highscoreEntryTransformList);
+    }
+    // One frame of the engine and its picture (headless frames draw only when asked).
+    void drawnFrame() {
+        rig.frames(1);
+        rig.runner.modules().render().drawFrame();
     }
     void clear() {
         game::online::HighscoreTable& table = rig.table();
@@ -93,7 +100,7 @@ BENCHMARK(BM_BuildBoardFromHundredRowReply)->Unit(benchmark::kMillisecond);
 void openCountries(Board& board) {
     platform::ui::Dropdown& list = board.rig.countries();
     list.show();
-    board.rig.frames(1);
+    board.drawnFrame();
 }
 
 void BM_FirstPassOverTheOpenCountryList(benchmark::State& state) {
@@ -104,7 +111,7 @@ void BM_FirstPassOverTheOpenCountryList(benchmark::State& state) {
         state.ResumeTiming();
         for (int frame = 0; frame < 40; ++frame) {
             board.rig.runner.modules().ui().turnWheel(-8.0f);
-            board.rig.frames(1);
+            board.drawnFrame();
         }
     }
 }
@@ -116,14 +123,14 @@ void BM_SoftwareFrame1280x720CountryListScrolling(benchmark::State& state) {
     // Every flag and name drawn once at its size.
     for (int frame = 0; frame < 40; ++frame) {
         board.rig.runner.modules().ui().turnWheel(-8.0f);
-        board.rig.frames(1);
+        board.drawnFrame();
     }
     float notches = 1.0f;
     int turned = 0;
     for (auto _ : state) {
         if (++turned % 240 == 0) notches = -notches;
         board.rig.runner.modules().ui().turnWheel(notches);
-        board.rig.frames(1);
+        board.drawnFrame();
     }
 }
 BENCHMARK(BM_SoftwareFrame1280x720CountryListScrolling)->Unit(benchmark::kMillisecond);
@@ -131,13 +138,13 @@ BENCHMARK(BM_SoftwareFrame1280x720CountryListScrolling)->Unit(benchmark::kMillis
 void BM_SoftwareFrame1280x720BoardScrolling(benchmark::State& state) {
     Board board(true);
     board.rig.showBoard();
-    board.rig.frames(1);
+    board.drawnFrame();
     board.build(hundredRows());
     auto& view = *board.rig.object("highscoreList").getComponent<platform::ui::ScrollView>();
     // One pass from top to bottom draws every row once.
     for (int frame = 0; frame <= 40; ++frame) {
         view.setNormalizedPosition(static_cast<float>(frame) / 40.0f);
-        board.rig.frames(1);
+        board.drawnFrame();
     }
     float position = 0.0f;
     float step = 1.0f / 300.0f;
@@ -148,7 +155,7 @@ void BM_SoftwareFrame1280x720BoardScrolling(benchmark::State& state) {
             position += 2.0f * step;
         }
         view.setNormalizedPosition(position);
-        board.rig.frames(1);
+        board.drawnFrame();
     }
 }
 BENCHMARK(BM_SoftwareFrame1280x720BoardScrolling)->Unit(benchmark::kMillisecond);
