@@ -34,7 +34,8 @@ std::string hundredRows() {
     std::vector<protocol::LeaderboardRow> rows;
     const auto& names = game::online::countryNames();
     for (int i = 0; i < 100; ++i)
-        rows.push_back({"runner number " + std::to_string(i), std::to_string(5000 - 7 * i), std::to_string(90000 - 13 * i),
+        rows.push_back({"runner number " + std::to_string(i), std::to_string(5000 - 7 * i),
+                        std::to_string(90000 - 13 * i),
                         std::string(names[static_cast<std::size_t>(i * 37) % names.size()])});
     return protocol::writeLeaderboard(rows);
 }
@@ -42,7 +43,8 @@ std::string hundredRows() {
 struct Board {
     boardtest::BoardRig rig;
 
-    explicit Board(bool picture) : rig(noServer, picture ? std::optional(game::assembly::PictureSize{1280, 720}) : std::nullopt) {
+    explicit Board(bool picture)
+        : rig(noServer, picture ? std::optional(game::assembly::PictureSize{1280, 720}) : std::nullopt) {
         platform::log::setMinimumLevel(platform::log::Level::error);
         rig.load();
         rig.frames(1);

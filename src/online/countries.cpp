@@ -20,6 +20,8 @@ struct CountryFlag {
 // In the dropdown's order. Wales and Scotland are in Debian's set under names
 // of their own; Caribbean Netherlands is Bonaire's code, Saint Helena,
 // Ascension and Tristan da Cunha shares Saint Helena's.
+// Four to a line, in the list's order.
+// clang-format off
 constexpr std::array<CountryFlag, countryCount> countries = {{
     {"Afghanistan", "af"}, {"Åland Islands", "ax"}, {"Albania", "al"}, {"Algeria", "dz"},
     {"American Samoa", "as"}, {"Andorra", "ad"}, {"Angola", "ao"}, {"Anguilla", "ai"},
@@ -88,6 +90,7 @@ constexpr std::array<CountryFlag, countryCount> countries = {{
     {"Vietnam", "vn"}, {"Wales", "_wales"}, {"Wallis and Futuna", "wf"}, {"Western Sahara", "eh"},
     {"Yemen", "ye"}, {"Zambia", "zm"}, {"Zimbabwe", "zw"},
 }};
+// clang-format on
 
 constexpr std::string_view ownFlagPrefix = "countries/";
 

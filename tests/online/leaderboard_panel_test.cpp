@@ -167,11 +167,13 @@ TEST_F(LeaderboardPanel, AFullServerFillsAHundredRowsInPlaceOrderWithLabelsMedal
         EXPECT_TRUE(near(textIn(*rows[0], child).color(), gold)) << child;
         EXPECT_TRUE(near(textIn(*rows[2], child).color(), bronze)) << child;
         // The caption style's cocoa, as the template gives it.
-        EXPECT_TRUE(near(textIn(*rows[3], child).color(), {0x3a / 255.0f, 0x24 / 255.0f, 0x16 / 255.0f, 1.0f})) << child;
+        EXPECT_TRUE(near(textIn(*rows[3], child).color(), {0x3a / 255.0f, 0x24 / 255.0f, 0x16 / 255.0f, 1.0f}))
+            << child;
     }
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_NE(imageIn(*rows[i], "rankImage").sprite(), nullptr);
-        EXPECT_NE(imageIn(*rows[i], "rankImage").sprite()->name().find("no" + std::to_string(i + 1)), std::string::npos);
+        EXPECT_NE(imageIn(*rows[i], "rankImage").sprite()->name().find("no" + std::to_string(i + 1)),
+                  std::string::npos);
     }
     EXPECT_EQ(imageIn(*rows[3], "rankImage").color().a, 0.0f);
     // Côte d'Ivoire's flag by its exact name, and Wales's from Debian's set too.
@@ -285,8 +287,7 @@ TEST_F(LeaderboardPanel, ReceivedTextsAreShownAsTextWithoutControlsOrDirectionOv
     EXPECT_EQ(BoardRig::cell(*rows[1], "nameText"), "bell[2Jname");
     EXPECT_EQ(BoardRig::cell(*rows[2], "nameText"), "twolines");
     EXPECT_EQ(BoardRig::cell(*rows[3], "nameText"), "{price} <b>x</b> %s");
-    EXPECT_EQ(BoardRig::cell(*rows[4], "nameText"),
-              std::string(HighscoreTable::nameCellLength - 1, 'W') + "\u2026");
+    EXPECT_EQ(BoardRig::cell(*rows[4], "nameText"), std::string(HighscoreTable::nameCellLength - 1, 'W') + "\u2026");
     // A country not in the list shows no flag and never becomes a path.
     EXPECT_EQ(imageIn(*rows[0], "countryImage").sprite(), nullptr);
     EXPECT_FALSE(imageIn(*rows[0], "countryImage").enabled());
@@ -480,7 +481,9 @@ TEST(HighscoreCells, PlaceLabelsAndReceivedTextsAsTheCellsShowThem) {
         {"\u202Dleft\u202C\u2066iso\u2069", 20, "leftiso"},
         {"tab\there\r\n", 20, "tabhere"},
         {"\xc2\x85next\xc2\x9f", 20, "next"},
-        {"\xEF\xBB\xBF" "bom", 20, "bom"},
+        {"\xEF\xBB\xBF"
+         "bom",
+         20, "bom"},
         {"ناصر", 20, "ناصر"},
         {"abcdef", 4, "abc\u2026"},
         {"abcd", 4, "abcd"},
@@ -488,7 +491,8 @@ TEST(HighscoreCells, PlaceLabelsAndReceivedTextsAsTheCellsShowThem) {
         {"\xff", 5, "\uFFFD"},
         {"", 5, ""},
     };
-    for (const Cell& cell : cells) EXPECT_EQ(game::online::cellText(cell.received, cell.room), cell.shown) << cell.received;
+    for (const Cell& cell : cells)
+        EXPECT_EQ(game::online::cellText(cell.received, cell.room), cell.shown) << cell.received;
 }
 
 }  // namespace

@@ -200,9 +200,11 @@ bool Renderer::fillByCopy(const ScreenRect& output, Color color, std::uint8_t al
             SDL_DestroyTexture(fillTextures_.front().texture);
             fillTextures_.erase(fillTextures_.begin());
         }
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, height);
         if (texture == nullptr) return false;
-        const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), rgb);
+        const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                                rgb);
         SDL_UpdateTexture(texture, nullptr, pixels.data(), width * static_cast<int>(sizeof(std::uint32_t)));
         fillTextures_.push_back({rgb, texture, width, height});
         found = std::prev(fillTextures_.end());

@@ -70,8 +70,7 @@ SpriteRef Sprite::load(const std::filesystem::path& file, std::string name) {
     return fromSvg(name.empty() ? file.string() : std::move(name), std::move(*text));
 }
 
-SpriteRef Sprite::loadSized(const std::filesystem::path& file, std::string name, float pixelWidth,
-                            float pixelHeight) {
+SpriteRef Sprite::loadSized(const std::filesystem::path& file, std::string name, float pixelWidth, float pixelHeight) {
     std::optional<std::string> text = readSvgFile(file);
     if (!text) return nullptr;
     if (name.empty()) name = file.string();

@@ -70,7 +70,8 @@ void ScrollView::placeContent(float position) {
     const float range = std::max(0.0f, inside.length() - view.length());
     const bool across = axis == Axis::horizontal;
     // A strip's left edge moves left as the position grows; a list's top edge moves up.
-    const float shift = across ? (view.low - position * range) - inside.low : (view.high + position * range) - inside.high;
+    const float shift =
+        across ? (view.low - position * range) - inside.low : (view.high + position * range) - inside.high;
     const Vec3 ownScale = strip->gameObject().transform().localScale();
     const float own = across ? ownScale.x : ownScale.y;
     const float frameScale = across ? stripFrame.scale.x : stripFrame.scale.y;

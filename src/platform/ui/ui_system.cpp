@@ -108,8 +108,8 @@ bool UiSystem::feedSdlEvent(const SDL_Event& event) {
             }
         }
         case SDL_MOUSEWHEEL: {
-            const float notches = static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
-                                                                                                    : event.wheel.y);
+            const float notches =
+                static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
             if (!expanded_ && !scrollViewAt(pointer_.position())) return false;
             turnWheel(notches);
             return true;
