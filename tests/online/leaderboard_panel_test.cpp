@@ -111,7 +111,7 @@ protected:
 
     void replyWith(const std::vector<LeaderboardRow>& rows) {
         const std::string text = protocol::writeLeaderboard(rows);
-        proxy->rewriteReplies("userfetchdb.php", [text](std::string) { return text; });
+        proxy->rewriteReplies("userfetchdb.php", [text](const std::string&) { return text; });
     }
 
     // Runs an operation of the scene's table as a control (or the console's `call`) does.
