@@ -5,6 +5,7 @@
 #include "bot/bot.h"
 #include "hub/ads/ads_module.h"
 #include "hub/ads/simulated_ad_settings.h"
+#include "online/countries.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/device/device.h"
 #include "platform/resources/resources.h"
@@ -23,6 +24,8 @@ void gameResourceRules(platform::Resources& resources) {
     resources.mapFolder("Animation/", "animation", ".json");
     resources.mapFolder("I18n/", "i18n", ".txt");
     resources.mapFolder("flags/", flagFolder, ".svg");
+    // A country's flag by its name, only through the country list's own table.
+    resources.mapTable("countries/", game::online::flagTable());
     resources.mapExact("No1", "sprites/ranks/no1.svg");
     resources.mapExact("No2", "sprites/ranks/no2.svg");
     resources.mapExact("No3", "sprites/ranks/no3.svg");

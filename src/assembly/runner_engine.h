@@ -19,7 +19,8 @@
 // the sprite and animation libraries, the audio backend, the device):
 //   platform::Resources         "Animation/X" animation/X.json, "I18n/X" i18n/X.txt,
 //                               "No1".."No3" the rank medals, "flags/<iso code>" Debian's
-//                               flags (the "countries/" table joins with the main page)
+//                               flags, "countries/<name>" a country's flag through the
+//                               country list's table (online/countries.h)
 //   platform::ui::TextTable     the interface texts in the player's language
 //                               (assembly/language_texts.h), English where a table lacks one
 //   game::online::I18n          the language choice

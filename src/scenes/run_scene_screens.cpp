@@ -15,6 +15,7 @@
 #include "online/i18n_text_translator.h"
 #include "online/main_page_operations.h"
 #include "hub/hub_operations.h"
+#include "online/highscore_table.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -110,6 +111,7 @@ const platform::scene_file::OperationTable& gameOperations() {
         game::online::registerMainPageOperations(made);
         game::registerRepeatingBgOperations(made);
         game::hub::registerHubOperations(made);
+        game::online::registerHighscoreOperations(made);
         return made;
     }();
     return table;
@@ -129,6 +131,14 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
         object.addComponent<widgets::BannerWhileShown>();
     });
     registry.addPrepared("FrameCycle", frameCycle);
+    // The main page's leaderboard panel: its loading text, rank and rank title by path.
+    registry.add("HighscoreTable", [](platform::GameObject& object, const nlohmann::json& settings, const sf::BuildContext&) {
+        const sf::SettingsReader read(settings, object, {"loadingtext", "rankNo", "rankNotitle"});
+        auto& table = object.addComponent<game::online::HighscoreTable>();
+        if (read.has("loadingtext")) table.loadingtext = read.object("loadingtext").ref();
+        if (read.has("rankNo")) table.rankNo = read.component<platform::ui::Text>("rankNo");
+        if (read.has("rankNotitle")) table.rankNotitle = read.object("rankNotitle").ref();
+    });
 }
 
 std::vector<platform::GameObject*> buildScreenFile(RunSceneBuild& build, std::string_view file,

@@ -32,13 +32,13 @@ struct RunSceneBuild;
 using ScreenValues = std::map<std::string, std::string, std::less<>>;
 
 // Every operation a control of the game may call: move_sc's, the ad
-// components', the music switches', the main page's and its account panels', the hub's. Built once, never
-// changed after.
+// components', the music switches', the main page's and its account panels', the leaderboard's, the hub's.
+// Built once, never changed after.
 const platform::scene_file::OperationTable& gameOperations();
 
 // The game components a screen file may name: "JumpControl" (a button widget),
 // "bannerAdManager", "BannerWhileShown", "FrameCycle" { "frames": [pictures],
-// "framesPerSecond" }.
+// "framesPerSecond" }, "HighscoreTable" { "loadingtext", "rankNo", "rankNotitle": paths }.
 void registerScreenComponents(platform::scene_file::ComponentRegistry& registry);
 
 // Builds the screen file `file` (below the assets folder, "scenes/run/panels.json")

@@ -128,6 +128,27 @@ TEST_F(UiCommandsTest, SelectSetsTheDropdownValue) {
     EXPECT_EQ(values.size(), 1U);
 }
 
+TEST_F(UiCommandsTest, WheelTurnsTheOpenListInTheNextFrame) {
+    GameObject& object = place("countriesDropDown", 0, 0, 400, 60);
+    ui::Dropdown& dropdown = object.addComponent<ui::Dropdown>();
+    std::vector<ui::DropdownOption> options;
+    for (int i = 0; i < 30; ++i) options.push_back({"country " + std::to_string(i), nullptr});
+    dropdown.addOptions(std::move(options));
+    dropdown.visibleItems = 6;
+    dropdown.show();
+    ASSERT_TRUE(dropdown.isExpanded());
+    EXPECT_EQ(ask("wheel -4"), json({{"ok", true}, {"wheel", -4.0}}));
+    EXPECT_EQ(dropdown.firstShownItem(), 0);  // not before the next frame
+    ask("frames 1");
+    EXPECT_EQ(dropdown.firstShownItem(), 4);
+    ask("wheel 1");
+    ask("frames 1");
+    EXPECT_EQ(dropdown.firstShownItem(), 3);
+    EXPECT_TRUE(ask("wheel").contains("error"));
+    EXPECT_TRUE(ask("wheel down").contains("error"));
+    EXPECT_TRUE(ask("wheel 1 2").contains("error"));
+}
+
 TEST_F(UiCommandsTest, TapFindsTheJumpControlOrTheEmptyScreen) {
     int jumps = 0;
     int pauses = 0;

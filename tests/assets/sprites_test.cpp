@@ -30,6 +30,7 @@ struct SizeRule {
 };
 const SizeRule sizeRules[] = {
     {"characters/", "/icon.svg", {128, 128}},
+    {"countries/", ".svg", {640, 480}},
     {"characters/", ".svg", {120, 120}},
     {"animals/rhino/", ".svg", {380, 300}},
     {"animals/camel/", ".svg", {350, 300}},

@@ -1,5 +1,5 @@
 // The game's screens in the player's language, through the real runner: a
-// screen file's texts, and the title screen's, take the Arabic face once
+// screen file's texts (the run's and the main page's) take the Arabic face once
 // Arabic is the chosen language (Persian and Hindi keep the scene's), and a
 // number with its unit reads in the language's order: "4 m" left to right,
 // the metres left of the number in Arabic and Persian, so that a reader from
@@ -52,10 +52,10 @@ TEST(ReadingOrder, TheScreensTakeTheChosenLanguagesFontAndOrder) {
         EXPECT_EQ(leftOf(challengeUnit) < leftOf(dump.object("neededDistance")), c.rightToLeft) << where;
         EXPECT_EQ(challengeUnit.value("font", ""), c.font) << where;
 
-        // The title screen, built in code, follows the same rule.
+        // The main page's screen files follow the same rule.
         game.command("load main");
         game.frames(2);
-        EXPECT_EQ(game.dump().object("playButtonLabel").value("font", ""), c.font) << where;
+        EXPECT_EQ(game.dump().object("backToMainLabel").value("font", ""), c.font) << where;
     }
 }
 

@@ -29,6 +29,8 @@ using platform::render::ScreenPoint;
 
 // Pointer positions may fall on the letterbox bars, but not absurdly far off.
 constexpr double coordinateLimit = 10'000.0;
+// More notches than any list needs to reach its end.
+constexpr double wheelLimit = 1'000.0;
 
 platform::GameObject& activeObject(const ConsoleContext& c, const std::string& name) {
     platform::GameObject* object = c.engine.find(name);
@@ -153,6 +155,15 @@ nlohmann::json pointer(ConsoleContext& c, const CommandArgs& args) {
     return answer;
 }
 
+nlohmann::json wheel(ConsoleContext& c, const CommandArgs& args) {
+    args.expectAtMost(1, "wheel NOTCHES");
+    const double notches = args.number(0, "NOTCHES", -wheelLimit, wheelLimit);
+    auto* ui = c.engine.service<platform::ui::UiSystem>();
+    if (ui == nullptr) throw CommandError{"this engine has no UI to turn the wheel in"};
+    ui->turnWheel(static_cast<float>(notches));
+    return {{"wheel", notches}};
+}
+
 }  // namespace
 
 void addUiCommands(CommandRegistry& registry) {
@@ -163,6 +174,10 @@ void addUiCommands(CommandRegistry& registry) {
     registry.add({"select", "select NAME INDEX", "set a dropdown's value", select});
     registry.add({"pointer", "pointer down|up|move X Y", "press, release or move the pointer (reference pixels)",
                   pointer});
+    registry.add({"wheel", "wheel NOTCHES",
+                  "turn the mouse wheel at the pointer in the next frame (positive: away from the player; an open "
+                  "list, else the scroll view under the pointer)",
+                  wheel});
 }
 
 }  // namespace app::console

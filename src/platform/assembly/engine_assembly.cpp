@@ -110,6 +110,8 @@ void EngineAssembly::joinOwn(Stage stage) {
     case Stage::ui:
         // The UI takes the pointer's presses of the frame: after the input module.
         ui_ = &join(std::make_unique<ui::UiSystem>(*engine_, input_->pointer()));
+        // Offered too: the console turns the mouse wheel through it.
+        offer(*ui_);
         break;
     case Stage::physics:
         physics_ = &join(std::make_unique<physics::PhysicsModule>());

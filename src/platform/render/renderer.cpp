@@ -99,6 +99,7 @@ Renderer::Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* targ
 }
 
 Renderer::~Renderer() {
+    for (const FillTexture& fill : fillTextures_) SDL_DestroyTexture(fill.texture);
     spriteTextures_.reset();  // textures go before their renderer
     SDL_DestroyRenderer(renderer_);
     if (target_ != nullptr) SDL_FreeSurface(target_);
@@ -138,6 +139,26 @@ void Renderer::beginFrame(Color background) {
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void Renderer::clipTo(const ScreenRect& reference) {
+    const ScreenRect& view = letterbox_.viewport();
+    const ScreenRect output = letterbox_.toOutput(reference);
+    const float left = std::max(output.x, view.x);
+    const float top = std::max(output.y, view.y);
+    const float right = std::min(output.x + output.w, view.x + view.w);
+    const float bottom = std::min(output.y + output.h, view.y + view.h);
+    const SDL_Rect clip{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                        std::max(0, static_cast<int>(std::lround(right - left))),
+                        std::max(0, static_cast<int>(std::lround(bottom - top)))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void Renderer::clearClip() {
+    const ScreenRect& view = letterbox_.viewport();
+    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
+                        static_cast<int>(view.h)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
 void Renderer::endFrame() {
     SDL_RenderFlush(renderer_);
     if (window_ != nullptr) SDL_RenderPresent(renderer_);
@@ -148,12 +169,54 @@ void Renderer::fillRect(const ScreenRect& reference, Color color) {
     const ScreenRect output = letterbox_.toOutput(reference);
     if (!finiteRect(output) || output.w <= 0.0f || output.h <= 0.0f || channelByte(color.a) == 0) return;
     const std::uint8_t alpha = channelByte(color.a);
+    if (alpha != 255 && fillByCopy(output, color, alpha)) return;
     // An opaque fill needs no blending (much cheaper in software).
     SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, channelByte(color.r), channelByte(color.g), channelByte(color.b), alpha);
     const SDL_FRect rect{output.x, output.y, output.w, output.h};
     SDL_RenderFillRectF(renderer_, &rect);
     ++drawCalls_;
+}
+
+bool Renderer::fillByCopy(const ScreenRect& output, Color color, std::uint8_t alpha) {
+    // Only the software renderer of a headless picture, and only fills large
+    // enough for the copy to pay (small ones blend quickly either way).
+    constexpr float smallestCopied = 128.0f * 128.0f;
+    constexpr std::size_t coloursKept = 4;
+    if (target_ == nullptr || output.w * output.h < smallestCopied) return false;
+    const int width = letterbox_.outputWidth();
+    const int height = letterbox_.outputHeight();
+    const SDL_Rect destination{static_cast<int>(std::lround(output.x)), static_cast<int>(std::lround(output.y)),
+                               static_cast<int>(std::lround(output.w)), static_cast<int>(std::lround(output.h))};
+    SDL_Rect source{0, 0, std::min(destination.w, width), std::min(destination.h, height)};
+    if (source.w <= 0 || source.h <= 0) return false;
+    const std::uint32_t rgb = (std::uint32_t{channelByte(color.r)} << 16) | (std::uint32_t{channelByte(color.g)} << 8) |
+                              std::uint32_t{channelByte(color.b)};
+    auto found = std::find_if(fillTextures_.begin(), fillTextures_.end(), [&](const FillTexture& fill) {
+        return fill.rgb == rgb && fill.width == width && fill.height == height;
+    });
+    if (found == fillTextures_.end()) {
+        if (fillTextures_.size() >= coloursKept) {
+            SDL_DestroyTexture(fillTextures_.front().texture);
+            fillTextures_.erase(fillTextures_.begin());
+        }
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (texture == nullptr) return false;
+        const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                                rgb);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * static_cast<int>(sizeof(std::uint32_t)));
+        fillTextures_.push_back({rgb, texture, width, height});
+        found = std::prev(fillTextures_.end());
+    }
+    SDL_SetTextureBlendMode(found->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(found->texture, alpha);
+    SDL_Rect placed = destination;
+    placed.w = source.w;
+    placed.h = source.h;
+    SDL_RenderCopy(renderer_, found->texture, &source, &placed);
+    ++drawCalls_;
+    return true;
 }
 
 void Renderer::drawSprite(const Sprite& sprite, const ScreenRect& reference, Color tint,

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::render {
 
@@ -76,6 +77,11 @@ public:
     void drawTexture(SDL_Texture* texture, const SDL_Rect* source, const ScreenRect& reference, Color tint,
                      const DrawOptions& options = {});
 
+    // Limits the next draws to a rectangle of the reference screen (a scrolling
+    // list's window) within the screen; clearClip() goes back to the whole screen.
+    void clipTo(const ScreenRect& reference);
+    void clearClip();
+
     // --- output pixels (the world pass, already converted) ---
     void drawSpriteOutput(const Sprite& sprite, const ScreenRect& output, Color tint, const DrawOptions& options);
     void drawTextureOutput(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
@@ -103,6 +109,19 @@ private:
     void drawTurned(const Sprite& sprite, const ScreenRect& target, Color tint, const DrawOptions& options);
     void copy(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
               const ScreenRect& output, Color tint, const DrawOptions& options);
+
+    // A see-through fill (a dim layer over the screen) in the software renderer:
+    // SDL blends a filled rectangle pixel by pixel about three times slower than
+    // it copies a texture with an alpha of its own, so large fills copy a part of
+    // a screen-sized texture of their colour instead. Kept per colour, a few at most.
+    bool fillByCopy(const ScreenRect& output, Color color, std::uint8_t alpha);
+    struct FillTexture {
+        std::uint32_t rgb = 0;
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    std::vector<FillTexture> fillTextures_;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

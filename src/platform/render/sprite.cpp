@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace platform::render {
@@ -46,25 +47,46 @@ SpriteRef Sprite::fromSvg(std::string name, std::string svgText) {
     return std::make_shared<const Sprite>(std::move(name), std::move(svgText), width, height);
 }
 
-SpriteRef Sprite::load(const std::filesystem::path& file, std::string name) {
+namespace {
+
+std::optional<std::string> readSvgFile(const std::filesystem::path& file) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error) {
         log::error("sprite file " + file.string() + " cannot be read: " + error.message());
-        return nullptr;
+        return std::nullopt;
     }
     if (size > maxSvgBytes) {
         log::error("sprite file " + file.string() + " is too large (" + std::to_string(size) + " bytes)");
-        return nullptr;
+        return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in) {
         log::error("sprite file " + file.string() + " cannot be read");
+        return std::nullopt;
+    }
+    return std::move(text).str();
+}
+
+}  // namespace
+
+SpriteRef Sprite::load(const std::filesystem::path& file, std::string name) {
+    std::optional<std::string> text = readSvgFile(file);
+    if (!text) return nullptr;
+    return fromSvg(name.empty() ? file.string() : std::move(name), std::move(*text));
+}
+
+SpriteRef Sprite::loadSized(const std::filesystem::path& file, std::string name, float pixelWidth, float pixelHeight) {
+    std::optional<std::string> text = readSvgFile(file);
+    if (!text) return nullptr;
+    if (name.empty()) name = file.string();
+    if (!(pixelWidth > 0.0f) || !(pixelHeight > 0.0f) || !svgHasPictureSize(*text)) {
+        log::error("sprite \"" + name + "\": not an SVG picture with a size");
         return nullptr;
     }
-    return fromSvg(name.empty() ? file.string() : std::move(name), std::move(text).str());
+    return std::make_shared<const Sprite>(std::move(name), std::move(*text), pixelWidth, pixelHeight);
 }
 
 }  // namespace platform::render

@@ -29,6 +29,11 @@ public:
     // A sprite from SVG text (pictures made by the program; tests). `name`
     // identifies it in logs.
     static SpriteRef fromSvg(std::string name, std::string svgText);
+    // A picture whose size is known beforehand (a set of flags, all 640x480):
+    // read and checked for an <svg> element with a size, but not rasterised
+    // until it is drawn, so a list of hundreds loads in the time of reading them.
+    static SpriteRef loadSized(const std::filesystem::path& file, std::string name, float pixelWidth,
+                               float pixelHeight);
 
     const std::string& name() const { return name_; }
     const std::string& svgText() const { return svg_; }

@@ -34,4 +34,14 @@ SpriteRef SpriteLibrary::get(std::string_view relativePath) {
     return sprite;
 }
 
+SpriteRef SpriteLibrary::getFile(const std::filesystem::path& file, std::string name, float pixelWidth,
+                                 float pixelHeight) {
+    // Keyed apart from the folder's relative paths: an absolute path never looks like one.
+    const std::string key = file.lexically_normal().string();
+    if (const auto found = sprites_.find(key); found != sprites_.end()) return found->second;
+    SpriteRef sprite = Sprite::loadSized(file, std::move(name), pixelWidth, pixelHeight);
+    sprites_.emplace(key, sprite);
+    return sprite;
+}
+
 }  // namespace platform::render

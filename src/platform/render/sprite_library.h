@@ -19,6 +19,10 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
     SpriteRef get(std::string_view relativePath);
+    // A picture outside the sprite folder that the game's own table names (a
+    // flag of Debian's set), of a size known beforehand: read once (see
+    // Sprite::loadSized), by the file's path, never by a name from outside.
+    SpriteRef getFile(const std::filesystem::path& file, std::string name, float pixelWidth, float pixelHeight);
     std::size_t loadedCount() const { return sprites_.size(); }
 
 private:

@@ -44,6 +44,9 @@
 //              "visibleItems", "itemFontSize", "options": [text identifiers] }
 //   "inputField" { "text", "placeholder": paths below, "password", "multiLine",
 //              "characterLimit" }
+//   components: "ScrollView" { "content": the path of the moving child, "scrollbar",
+//              "axis": "horizontal" | "vertical", "clip" (show only what is in its
+//              rectangle), "wheelStep" }; give the object a "panel" to catch drags
 //   "template" true: a row template. The object is built hidden and empty,
 //              carrying its Prefab (platform/ui/ui_template.h); its copies are
 //              built from the file's description each time, and its content is

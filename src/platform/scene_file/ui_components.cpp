@@ -20,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -261,6 +262,22 @@ void scrollbar(GameObject& object, const json& settings, const BuildContext&) {
     bar.setInteractable(read.boolean("interactable", true));
 }
 
+// A list or strip that scrolls: { "content": the path of the moving child,
+// "scrollbar", "axis": "horizontal" | "vertical", "clip", "wheelStep" }.
+void scrollView(GameObject& object, const json& settings, const BuildContext&) {
+    const SettingsReader read(settings, object, {"content", "scrollbar", "axis", "clip", "wheelStep"});
+    auto& view = object.addComponent<ui::ScrollView>();
+    if (read.has("content")) view.content = read.component<ui::RectTransform>("content");
+    if (read.has("scrollbar")) view.horizontalScrollbar = read.component<ui::Scrollbar>("scrollbar");
+    const std::string axis = read.text("axis", "horizontal");
+    if (axis != "horizontal" && axis != "vertical")
+        throw SettingsError("a scroll view's \"axis\" is \"horizontal\" or \"vertical\"");
+    view.axis = axis == "vertical" ? ui::ScrollView::Axis::vertical : ui::ScrollView::Axis::horizontal;
+    view.clipContent = read.boolean("clip", false);
+    view.wheelStep = read.number("wheelStep", view.wheelStep);
+    if (!(view.wheelStep > 0.0f)) throw SettingsError("a scroll view's \"wheelStep\" must be above zero");
+}
+
 void dropdown(GameObject& object, const json& settings, const BuildContext& context) {
     const SettingsReader read(settings, object,
                               {"caption", "captionImage", "itemHeight", "visibleItems", "itemFontSize", "options"});
@@ -308,6 +325,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.addPrepared("Button", button);
     registry.add("Slider", slider);
     registry.add("Scrollbar", scrollbar);
+    registry.add("ScrollView", scrollView);
     registry.add("Dropdown", dropdown);
     registry.add("InputField", inputField);
 }

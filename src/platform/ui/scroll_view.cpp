@@ -2,21 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
 
 namespace platform::ui {
 namespace {
 
+// A frame's extent along one axis, in canvas units (y up): `low` is the left or
+// bottom edge, `high` the right or top edge.
 struct Span {
-    float left = 0.0f;
-    float width = 0.0f;
+    float low = 0.0f;
+    float high = 0.0f;
+    float length() const { return high - low; }
 };
 
-Span horizontalSpan(const UiFrame& frame) {
-    const float a = frame.origin.x + frame.scale.x * frame.localMin.x;
-    const float b = frame.origin.x + frame.scale.x * (frame.localMin.x + frame.size.x);
-    return {std::min(a, b), std::fabs(b - a)};
+Span spanOf(const UiFrame& frame, ScrollView::Axis axis) {
+    const bool across = axis == ScrollView::Axis::horizontal;
+    const float origin = across ? frame.origin.x : frame.origin.y;
+    const float scale = across ? frame.scale.x : frame.scale.y;
+    const float min = across ? frame.localMin.x : frame.localMin.y;
+    const float size = across ? frame.size.x : frame.size.y;
+    const float a = origin + scale * min;
+    const float b = origin + scale * (min + size);
+    return {std::min(a, b), std::max(a, b)};
 }
 
 }  // namespace
@@ -37,25 +46,38 @@ void ScrollView::setNormalizedPosition(float position) {
     placeContent(position);
 }
 
+void ScrollView::scrollWheel(float notches) {
+    const float range = travel();
+    if (range <= 0.0f || std::isnan(notches)) return;
+    // A notch away shows the start: the left end of a strip, the top of a list.
+    setNormalizedPosition(normalizedPosition() - notches * wheelStep / range);
+}
+
 float ScrollView::travel() const {
     const RectTransform* strip = content.get();
     if (strip == nullptr) return 0.0f;
-    const Span view = horizontalSpan(frameOf(gameObject()));
-    const Span inside = horizontalSpan(frameOf(strip->gameObject()));
-    return std::max(0.0f, inside.width - view.width);
+    const Span view = spanOf(frameOf(gameObject()), axis);
+    const Span inside = spanOf(frameOf(strip->gameObject()), axis);
+    return std::max(0.0f, inside.length() - view.length());
 }
 
 void ScrollView::placeContent(float position) {
     RectTransform* strip = content.get();
     if (strip == nullptr) return;
     const UiFrame stripFrame = frameOf(strip->gameObject());
-    const Span view = horizontalSpan(frameOf(gameObject()));
-    const Span inside = horizontalSpan(stripFrame);
-    const float wantedLeft = view.left - position * std::max(0.0f, inside.width - view.width);
-    const float ownScale = strip->gameObject().transform().localScale().x;
-    const float parentScale = ownScale != 0.0f ? stripFrame.scale.x / ownScale : 1.0f;
+    const Span view = spanOf(frameOf(gameObject()), axis);
+    const Span inside = spanOf(stripFrame, axis);
+    const float range = std::max(0.0f, inside.length() - view.length());
+    const bool across = axis == Axis::horizontal;
+    // A strip's left edge moves left as the position grows; a list's top edge moves up.
+    const float shift =
+        across ? (view.low - position * range) - inside.low : (view.high + position * range) - inside.high;
+    const Vec3 ownScale = strip->gameObject().transform().localScale();
+    const float own = across ? ownScale.x : ownScale.y;
+    const float frameScale = across ? stripFrame.scale.x : stripFrame.scale.y;
+    const float parentScale = own != 0.0f ? frameScale / own : 1.0f;
     if (parentScale == 0.0f) return;
-    strip->anchoredPosition.x += (wantedLeft - inside.left) / parentScale;
+    (across ? strip->anchoredPosition.x : strip->anchoredPosition.y) += shift / parentScale;
 }
 
 void ScrollView::start() {
@@ -81,8 +103,8 @@ void ScrollView::update() {
     if (bar != nullptr) {
         const RectTransform* strip = content.get();
         if (strip != nullptr) {
-            const float view = horizontalSpan(frameOf(gameObject())).width;
-            const float inside = horizontalSpan(frameOf(strip->gameObject())).width;
+            const float view = spanOf(frameOf(gameObject()), axis).length();
+            const float inside = spanOf(frameOf(strip->gameObject()), axis).length();
             bar->setSize(inside > 0.0f ? std::min(1.0f, view / inside) : 1.0f);
         }
     }
@@ -90,14 +112,22 @@ void ScrollView::update() {
 }
 
 void ScrollView::beginDrag(render::ScreenPoint at) {
-    dragStartX_ = at.x;
+    dragStart_ = axis == Axis::horizontal ? at.x : at.y;
     dragStartPosition_ = normalizedPosition();
 }
 
 void ScrollView::drag(render::ScreenPoint at) {
     const float range = travel();
     if (range <= 0.0f) return;
-    setNormalizedPosition(dragStartPosition_ - (at.x - dragStartX_) / range);
+    // Screen points run down; dragging a list up (a smaller y) shows its later rows.
+    const float moved = (axis == Axis::horizontal ? at.x : at.y) - dragStart_;
+    setNormalizedPosition(dragStartPosition_ - moved / range);
+}
+
+void ScrollView::describe(nlohmann::json& out) const {
+    out["scrollView"] = {{"axis", axis == Axis::horizontal ? "horizontal" : "vertical"},
+                         {"position", normalizedPosition()},
+                         {"travel", travel()}};
 }
 
 }  // namespace platform::ui

@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_texture.h"
 
@@ -24,15 +25,34 @@ bool hasCanvasAbove(const GameObject& object) {
     return false;
 }
 
-void collect(const GameObject& object, const UiFrame& parentFrame, std::vector<UiSystem::Drawn>& out) {
+render::ScreenRect overlap(const render::ScreenRect& a, const render::ScreenRect& b) {
+    const float left = std::max(a.x, b.x);
+    const float top = std::max(a.y, b.y);
+    const float right = std::min(a.right(), b.right());
+    const float bottom = std::min(a.bottom(), b.bottom());
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+bool inside(const render::ScreenRect& rect, const render::ScreenRect& window) {
+    return rect.x >= window.x && rect.right() <= window.right() && rect.y >= window.y &&
+           rect.bottom() <= window.bottom();
+}
+
+void collect(const GameObject& object, const UiFrame& parentFrame, const std::optional<render::ScreenRect>& clip,
+             std::vector<UiSystem::Drawn>& out) {
     if (!object.activeSelf()) return;
     const UiFrame frame = childFrame(parentFrame, object);
+    const render::ScreenRect rect = frame.screenRect();
+    std::optional<render::ScreenRect> inner = clip;
     for (const auto& component : object.components()) {
         if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic != nullptr && graphic->enabled()) {
-            out.push_back({graphic, frame});
+            if (!clip || clip->intersects(rect)) out.push_back({graphic, frame, clip});
+        } else if (auto* view = dynamic_cast<const ScrollView*>(component.get());
+                   view != nullptr && view->enabled() && view->clipContent) {
+            inner = clip ? overlap(*clip, rect) : rect;
         }
     }
-    for (const Transform* child : object.transform().children()) collect(child->gameObject(), frame, out);
+    for (const Transform* child : object.transform().children()) collect(child->gameObject(), frame, inner, out);
 }
 
 // The nearest enabled widget on the object or above it (up to its canvas).
@@ -87,10 +107,13 @@ bool UiSystem::feedSdlEvent(const SDL_Event& event) {
                 default: return false;
             }
         }
-        case SDL_MOUSEWHEEL:
-            if (!expanded_) return false;
-            pendingWheel_ += static_cast<float>(event.wheel.y);
+        case SDL_MOUSEWHEEL: {
+            const float notches =
+                static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+            if (!expanded_ && !scrollViewAt(pointer_.position())) return false;
+            turnWheel(notches);
             return true;
+        }
         default: return false;
     }
 }
@@ -98,6 +121,30 @@ bool UiSystem::feedSdlEvent(const SDL_Event& event) {
 void UiSystem::typeText(std::string_view utf8) { edits_.push_back({true, std::string(utf8), EditKey::submit}); }
 
 void UiSystem::pressEditKey(EditKey key) { edits_.push_back({false, {}, key}); }
+
+void UiSystem::turnWheel(float notches) {
+    if (std::isfinite(notches)) pendingWheel_ += notches;
+}
+
+ScrollView* UiSystem::scrollViewAt(Vec2 position) const {
+    const std::optional<Hit> hit = raycast({position.x, position.y});
+    if (!hit) return nullptr;
+    Selectable* view = widgetAbove(&hit->graphic->gameObject(), [](const Selectable& s) {
+        return dynamic_cast<const ScrollView*>(&s) != nullptr && s.interactable();
+    });
+    return static_cast<ScrollView*>(view);
+}
+
+void UiSystem::applyWheel() {
+    if (pendingWheel_ == 0.0f) return;
+    const float notches = pendingWheel_;
+    pendingWheel_ = 0.0f;
+    if (Dropdown* open = expanded_.get()) {
+        open->scrollList(notches);
+    } else if (ScrollView* view = scrollViewAt(pointer_.position())) {
+        view->scrollWheel(notches);
+    }
+}
 
 void UiSystem::setFocus(Selectable* widget) {
     Selectable* previous = focused_.get();
@@ -131,7 +178,7 @@ std::vector<UiSystem::Drawn> UiSystem::collectGraphics() const {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Root& a, const Root& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
     std::vector<Drawn> drawn;
-    for (const Root& root : roots) collect(root.canvas->gameObject(), screenFrame(), drawn);
+    for (const Root& root : roots) collect(root.canvas->gameObject(), screenFrame(), std::nullopt, drawn);
     return drawn;
 }
 
@@ -139,6 +186,7 @@ std::optional<UiSystem::Hit> UiSystem::raycast(render::ScreenPoint point) const 
     const std::vector<Drawn> drawn = collectGraphics();
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         if (!it->graphic->raycastTarget || !it->frame.screenRect().contains(point)) continue;
+        if (it->clip && !it->clip->contains(point)) continue;  // scrolled out of its list's window
         Hit hit;
         hit.graphic = it->graphic;
         hit.widget = widgetAbove(&it->graphic->gameObject(), [](const Selectable&) { return true; });
@@ -263,16 +311,26 @@ void UiSystem::pollInput(Engine&) {
             case input::PointerEvent::Kind::up: pointerUp(at); break;
         }
     }
-    if (pendingWheel_ != 0.0f) {
-        if (Dropdown* open = expanded_.get()) open->scrollList(pendingWheel_);
-        pendingWheel_ = 0.0f;
-    }
+    applyWheel();
     applyEdits();
 }
 
 void UiSystem::draw(render::Renderer& renderer) {
     UiPainter painter{renderer, fonts_};
-    for (const Drawn& item : collectGraphics()) item.graphic->draw(painter, item.frame);
+    bool clipped = false;
+    for (const Drawn& item : collectGraphics()) {
+        // Only a graphic that reaches over its window's edge needs the cut.
+        const bool cut = item.clip && !inside(item.frame.screenRect(), *item.clip);
+        if (cut) {
+            renderer.clipTo(*item.clip);
+            clipped = true;
+        } else if (clipped) {
+            renderer.clearClip();
+            clipped = false;
+        }
+        item.graphic->draw(painter, item.frame);
+    }
+    if (clipped) renderer.clearClip();
     if (Selectable* widget = focused_.get(); widget != nullptr && widget->isActiveAndEnabled()) {
         widget->drawOverlay(painter);
     }

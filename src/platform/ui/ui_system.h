@@ -40,6 +40,7 @@ namespace platform::ui {
 
 class Selectable;
 class Dropdown;
+class ScrollView;
 
 // Editing keys of a focused input field (with the keyboard's repeat).
 enum class EditKey { backspace, del, left, right, home, end, submit };
@@ -56,11 +57,15 @@ public:
 
     // --- typing ---
     // SDL text input, editing keys and the mouse wheel; true when the event was
-    // for the UI (a focused input field, an open list).
+    // for the UI (a focused input field, an open list, a scroll view under the pointer).
     bool feedSdlEvent(const SDL_Event& event);
     // As if typed, or pressed, on the keyboard; applied at the start of the next frame.
     void typeText(std::string_view utf8);
     void pressEditKey(EditKey key);
+    // Notches of the mouse wheel (positive: away from the player), applied at
+    // the start of the next frame to the open list, else to the scroll view
+    // under the pointer.
+    void turnWheel(float notches);
 
     // --- focus and the open list ---
     Selectable* focused() const;
@@ -72,8 +77,11 @@ public:
     struct Drawn {
         Graphic* graphic = nullptr;
         UiFrame frame;
+        // The window of the clipping scroll views above it; the graphic shows only inside it.
+        std::optional<render::ScreenRect> clip;
     };
-    // Every graphic of the shown canvases, in the order they are drawn.
+    // Every graphic of the shown canvases, in the order they are drawn; a
+    // graphic wholly outside the window of a clipping scroll view is left out.
     std::vector<Drawn> collectGraphics() const;
     struct Hit {
         Graphic* graphic = nullptr;
@@ -102,6 +110,8 @@ private:
     void pointerMove(render::ScreenPoint at);
     void pointerUp(render::ScreenPoint at);
     void applyEdits();
+    void applyWheel();
+    ScrollView* scrollViewAt(Vec2 position) const;
 
     Engine& engine_;
     input::Pointer& pointer_;
