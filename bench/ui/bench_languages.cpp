@@ -1,9 +1,10 @@
-// The run's screens in Arabic and Hindi against English: a frame of the play
+// The game's screens in Arabic and Hindi against English: the main page's
+// first frame (every text shaped for the first time), a frame of the play
 // screen during a run (the distance text changes every few frames and is shaped
 // again) and a frame of the results panel, each drawn into a 1920x1080
 // software picture (target: at most 1.3 times English); and switching the
-// language, from the stored choice to the first frame of the redrawn screen
-// (target: under 200 ms). The real runner's engine and the game's files;
+// language, from the stored choice to the first frame of the redrawn screen,
+// the main page as the dropdown reloads it and a run scene (target: under 200 ms). The real runner's engine and the game's files;
 // "chossenLang" chooses the language as the dropdown does.
 #include <benchmark/benchmark.h>
 
@@ -79,6 +80,36 @@ void timeFrames(benchmark::State& state, LanguageRig& rig) {
                            static_cast<double>(state.iterations()));
     state.SetLabel(nameOf(static_cast<int>(state.range(0))));
 }
+
+// The main page built afresh and its first frame drawn: each of its texts is
+// laid out and shaped for the first time.
+void BM_MainPageFirstFrame(benchmark::State& state) {
+    LanguageRig rig(static_cast<int>(state.range(0)));
+    rig.runner.engine().scenes().load("main");
+    rig.frames(2);  // the pictures into the library, once
+    for (auto _ : state) {
+        rig.runner.engine().scenes().load("main");
+        rig.frame();
+    }
+    state.SetLabel(nameOf(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_MainPageFirstFrame)->Arg(english)->Arg(arabic)->Arg(hindi)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The language chosen on the main page, which then loads itself again, drawn once.
+void BM_SwitchLanguageToARedrawnMainPage(benchmark::State& state) {
+    LanguageRig rig(english);
+    rig.runner.engine().scenes().load("main");
+    rig.frames(2);
+    bool toOther = true;
+    for (auto _ : state) {
+        rig.choose(toOther ? static_cast<int>(state.range(0)) : english);
+        rig.runner.engine().scenes().load("main");
+        rig.frame();
+        toOther = !toOther;
+    }
+    state.SetLabel(std::string("English <-> ") + nameOf(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_SwitchLanguageToARedrawnMainPage)->Arg(arabic)->Arg(hindi)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // A frame of the play screen one second into a run.
 void BM_PlayScreenFrame(benchmark::State& state) {
