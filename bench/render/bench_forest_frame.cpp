@@ -1,8 +1,9 @@
-// The forest's run as the runner plays it (every module of the app, headless,
+// Each world's run as the runner plays it (every module of the app, headless,
 // the bot at the controls), drawn by the software renderer at its busiest:
 // the frame of the first 40 s of play with the most animated sprites in view,
 // with the magnet's field round the runner and a nut's sparks in the air.
-// Targets in a release build: under 6 ms at 2340x1080, under 4 ms at 1280x720.
+// Targets in a release build: the forest under 6 ms at 2340x1080, every world
+// under 4 ms at 1280x720.
 //
 // The busy frame is found in a first play and reached again in a second one:
 // headless, with a fixed frame time and seed, the bot plays the same run.
@@ -16,8 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "assembly/runner_engine.h"
 #include "platform/core/contact.h"
@@ -31,6 +34,7 @@
 #include "platform/render/render_module.h"
 #include "platform/render/renderer.h"
 #include "run/move_sc.h"
+#include "progress/world_table.h"
 #include "run/run_feedback.h"
 #include "scenes/scene_list.h"
 
@@ -61,10 +65,10 @@ std::size_t animatorsInView(const platform::Scene& scene) {
     return count;
 }
 
-struct ForestRun {
-    ForestRun(int width, int height) : runner(settings(width, height)), engine(runner.engine()) {
+struct WorldRun {
+    WorldRun(const std::string& scene, int width, int height) : runner(settings(width, height)), engine(runner.engine()) {
         scenes::registerAll(engine.scenes());
-        engine.scenes().load("mainJungle");
+        engine.scenes().load(scene);
         engine.runFrame();
     }
     platform::Scene& scene() { return *engine.activeScene(); }
@@ -81,10 +85,10 @@ struct ForestRun {
     platform::Engine& engine;
 };
 
-// The frame of the first play with the most animated sprites in view (the
-// runner alive), and how many.
-std::pair<int, std::size_t> busiestFrame() {
-    ForestRun run(320, 180);
+// The frame of the first play of `scene` with the most animated sprites in
+// view (the runner alive), and how many.
+std::pair<int, std::size_t> busiestFrame(const std::string& scene) {
+    WorldRun run(scene, 320, 180);
     int best = 0;
     std::size_t most = 0;
     for (int frame = 1; frame <= framesSearched; ++frame) {
@@ -100,13 +104,15 @@ std::pair<int, std::size_t> busiestFrame() {
     return {best, most};
 }
 
-void drawBusiestFrame(benchmark::State& state, int width, int height) {
-    static const std::pair<int, std::size_t> busiest = busiestFrame();
-    ForestRun run(width, height);
+void drawBusiestFrame(benchmark::State& state, const std::string& scene, int width, int height) {
+    static std::map<std::string, std::pair<int, std::size_t>> found;
+    if (!found.contains(scene)) found[scene] = busiestFrame(scene);
+    const std::pair<int, std::size_t> busiest = found[scene];
+    WorldRun run(scene, width, height);
     for (int frame = 1; frame <= busiest.first; ++frame) run.engine.runFrame();
     game::move_sc* player = run.player();
     if (player == nullptr) {
-        state.SkipWithError("no player in the forest's run");
+        state.SkipWithError(("no player in the run of " + scene).c_str());
         return;
     }
     // The magnet's field round the runner, and a nut caught at the runner.
@@ -126,12 +132,22 @@ void drawBusiestFrame(benchmark::State& state, int width, int height) {
     state.counters["alive"] = player->alreadyDead2 ? 0.0 : 1.0;
 }
 
-void BM_ForestBusiestFrame2340x1080(benchmark::State& state) { drawBusiestFrame(state, 2340, 1080); }
+void BM_ForestBusiestFrame2340x1080(benchmark::State& state) { drawBusiestFrame(state, "mainJungle", 2340, 1080); }
 BENCHMARK(BM_ForestBusiestFrame2340x1080)->Unit(benchmark::kMillisecond);
-
-void BM_ForestBusiestFrame1280x720(benchmark::State& state) { drawBusiestFrame(state, 1280, 720); }
-BENCHMARK(BM_ForestBusiestFrame1280x720)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Every world's busiest frame at 1280x720, named after the world.
+    for (const progress::WorldEntry& world : progress::worlds) {
+        const std::string scene(world.scene);
+        benchmark::RegisterBenchmark(("BM_BusiestFrame1280x720/" + std::string(world.name)).c_str(),
+                                     [scene](benchmark::State& state) { drawBusiestFrame(state, scene, 1280, 720); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
