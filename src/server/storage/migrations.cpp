@@ -189,17 +189,8 @@ const std::vector<Migration> all = {
     },
     Migration{
         5,
-        "rank tree folded in batches from owed moves (ranked, rank_pending); PostgreSQL's stripes merged",
-        {
-            // As for PostgreSQL below (pg_rank_folder.h, sqlite_storage.cpp).
-            R"(CREATE TABLE ranked (
-                 account_id INTEGER PRIMARY KEY,
-                 distance INTEGER NOT NULL,
-                 score INTEGER NOT NULL))",
-            "INSERT INTO ranked (account_id, distance, score) SELECT id, distance, score FROM accounts",
-            "CREATE INDEX ranked_group ON ranked (distance, score)",
-            "CREATE TABLE rank_pending (seq INTEGER PRIMARY KEY, account_id INTEGER NOT NULL)",
-        },
+        "rank tree folded in batches from pending changes, stripes merged (PostgreSQL)",
+        {},
         {
             // The place of every account as the tree counts it (pg_rank_folder.h).
             R"(CREATE TABLE ranked (

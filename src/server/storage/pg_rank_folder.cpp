@@ -2,6 +2,8 @@
 
 #include "server/storage/pg_rank_folder.h"
 
+#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,16 @@
 #include "server/storage/rank_updates.h"
 
 namespace server::storage {
+namespace {
+
+using Place = std::pair<std::int32_t, std::int32_t>;  // distance, points
+
+struct Move {
+    std::optional<Place> counted;  // in `ranked`: where the tree counts the account
+    std::optional<Place> now;      // in `accounts`: none once deleted
+};
+
+}  // namespace
 
 std::string pgRankFoldLock(bool wait) {
     // Two keys: "rank" and the schema's name hashed.
@@ -35,23 +47,27 @@ std::size_t foldPendingRanks(PgConnection& connection, bool wait, std::size_t li
             return 0;
         }
         PgArray seqs;
-        std::vector<OwedAccount> owed;
+        std::map<std::int64_t, Move> moves;
         for (int row = 0; row < pending.rows(); ++row) {
             seqs.add(pending.integer(row, 0));
-            OwedAccount& account = owed.emplace_back();
-            account.id = pending.integer(row, 1);
-            if (!pending.isNull(row, 2)) account.counted = std::pair{pending.integer32(row, 2), pending.integer32(row, 3)};
-            if (!pending.isNull(row, 4)) account.now = std::pair{pending.integer32(row, 4), pending.integer32(row, 5)};
+            Move& move = moves[pending.integer(row, 1)];
+            if (!pending.isNull(row, 2)) move.counted = Place{pending.integer32(row, 2), pending.integer32(row, 3)};
+            if (!pending.isNull(row, 4)) move.now = Place{pending.integer32(row, 4), pending.integer32(row, 5)};
         }
-        const OwedFold fold = planFold(owed);
+        std::vector<RankedAccount> left;
+        std::vector<RankedAccount> arrived;
         PgArray placedIds, placedDistances, placedScores, goneIds;
-        for (const RankedAccount& account : fold.arrived) {
-            placedIds.add(account.id);
-            placedDistances.add(std::int64_t{account.distance});
-            placedScores.add(std::int64_t{account.score});
-        }
-        for (const std::int64_t id : fold.gone) {
-            goneIds.add(id);
+        for (const auto& [id, move] : moves) {
+            if (move.counted == move.now) continue;
+            if (move.counted) left.push_back({id, move.counted->first, move.counted->second});
+            if (move.now) {
+                arrived.push_back({id, move.now->first, move.now->second});
+                placedIds.add(id);
+                placedDistances.add(std::int64_t{move.now->first});
+                placedScores.add(std::int64_t{move.now->second});
+            } else {
+                goneIds.add(id);
+            }
         }
         // `ranked` first: the tree reads a tie group's members from it.
         if (!placedIds.empty()) {
@@ -68,9 +84,9 @@ std::size_t foldPendingRanks(PgConnection& connection, bool wait, std::size_t li
             connection.run("DELETE FROM ranked WHERE account_id = ANY($1::bigint[])",
                            PgParams().add(std::string_view(goneIds.literal())));
         }
-        if (!fold.left.empty() || !fold.arrived.empty()) {
+        if (!left.empty() || !arrived.empty()) {
             PgRankWriter tree(connection);
-            updateRankTree(tree, fold.left, fold.arrived);
+            updateRankTree(tree, left, arrived);
         }
         connection.run("DELETE FROM rank_pending WHERE seq = ANY($1::bigint[])",
                        PgParams().add(std::string_view(seqs.literal())));

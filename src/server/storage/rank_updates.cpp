@@ -87,24 +87,6 @@ void updateRankTree(RankTreeWriter& writer, std::span<const RankedAccount> left,
     }
 }
 
-OwedFold planFold(std::span<const OwedAccount> owed) {
-    std::map<std::int64_t, const OwedAccount*> byId;
-    for (const OwedAccount& account : owed) {
-        byId.emplace(account.id, &account);
-    }
-    OwedFold fold;
-    for (const auto& [id, account] : byId) {
-        if (account->counted == account->now) continue;
-        if (account->counted) fold.left.push_back({id, account->counted->first, account->counted->second});
-        if (account->now) {
-            fold.arrived.push_back({id, account->now->first, account->now->second});
-        } else {
-            fold.gone.push_back(id);
-        }
-    }
-    return fold;
-}
-
 std::vector<std::pair<RankNode, std::int64_t>> rankTreeOf(std::span<const RankedAccount> accounts) {
     std::map<std::pair<std::int32_t, std::int32_t>, std::int64_t> sizes;
     for (const RankedAccount& account : accounts) {

@@ -14,7 +14,6 @@
 // table itself holds the change (group members are read from it).
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -52,26 +51,6 @@ public:
 // or moved there: their new values). An account that moves appears in both.
 void updateRankTree(RankTreeWriter& writer, std::span<const RankedAccount> left,
                     std::span<const RankedAccount> arrived);
-
-// Folding owed moves (pg_rank_folder.h): an account whose place changed since
-// the tree counted it, with the place the tree counts (`ranked`) and its place
-// now (`accounts`); either may be missing (created since, or deleted).
-struct OwedAccount {
-    std::int64_t id = 0;
-    std::optional<std::pair<std::int32_t, std::int32_t>> counted;  // distance, points
-    std::optional<std::pair<std::int32_t, std::int32_t>> now;
-};
-
-struct OwedFold {
-    std::vector<RankedAccount> left;     // out of the tree at the counted place
-    std::vector<RankedAccount> arrived;  // into it at the place now: `ranked`'s new rows
-    std::vector<std::int64_t> gone;      // deleted: their `ranked` rows go
-};
-
-// What a fold does with the owed accounts (read in one snapshot, so an id owed
-// twice has the same places both times; it counts once). An account back where
-// the tree counts it needs nothing.
-OwedFold planFold(std::span<const OwedAccount> owed);
 
 // The tree these accounts make, node by node in ascending order (for checks).
 std::vector<std::pair<RankNode, std::int64_t>> rankTreeOf(std::span<const RankedAccount> accounts);

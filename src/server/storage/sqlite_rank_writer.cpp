@@ -42,7 +42,7 @@ std::int64_t SqliteRankWriter::count(const RankNode& node) {
 }
 
 std::vector<std::int64_t> SqliteRankWriter::groupMembers(std::int32_t distance, std::int32_t score) {
-    auto st = connection_.prepare("SELECT account_id FROM ranked WHERE distance = ?1 AND score = ?2");
+    auto st = connection_.prepare("SELECT id FROM accounts WHERE distance = ?1 AND score = ?2");
     st.bind(1, std::int64_t{distance}).bind(2, std::int64_t{score});
     std::vector<std::int64_t> ids;
     while (st.step()) {

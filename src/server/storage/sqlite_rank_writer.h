@@ -1,7 +1,5 @@
 #pragma once
-// The rank tree's rows in SQLite, for updateRankTree inside a fold (or an
-// import). Tie groups' members are read from `ranked`, the places the tree
-// counts, not from `accounts`, which may be ahead of it.
+// The rank tree's rows in SQLite, for updateRankTree inside a write transaction.
 
 #include "server/storage/rank_updates.h"
 #include "server/storage/sqlite_connection.h"

@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -34,7 +32,7 @@ struct Statements {
     std::string selectAccount;
     std::string updateAccount;
     std::string leaderboard;
-    std::string rankByName = rankByNameSql(dialect, true);
+    std::string rankByName = rankByNameSql(dialect);
 
     Statements() {
         const std::string columns = recordColumns();
@@ -57,14 +55,6 @@ const Statements& statements() {
 constexpr const char* selectRankedByName = "SELECT id, distance, score FROM accounts WHERE name = ?1";
 constexpr const char* newsKey = "news_version";
 constexpr const char* suggestionBytesKey = "suggestion_bytes";
-constexpr const char* oweMove = "INSERT INTO rank_pending (account_id) VALUES (?1)";
-
-// SQLite's writes owe the rank tree their moves as PostgreSQL's do
-// (pg_rank_folder.h): the one writer's transactions then hold a write-back's
-// record alone, and the moves are folded every foldInterval in slices, each a
-// write of its own, so that no write waits long behind a fold.
-constexpr auto foldInterval = std::chrono::milliseconds(100);
-constexpr std::size_t foldSlice = 128;
 
 // Which file a path names: its device and inode.
 struct FileIdentity {
@@ -110,19 +100,7 @@ public:
         if (!std::filesystem::exists(creationMarker(file))) {
             writeMarker(file, log_);
         }
-        folder_ = std::thread([this] { foldLoop(); });
     }
-
-    ~SqliteStorage() override {
-        {
-            const std::lock_guard lock(folderMutex_);
-            stopping_ = true;
-        }
-        folderWake_.notify_all();
-        folder_.join();
-    }
-    SqliteStorage(const SqliteStorage&) = delete;
-    SqliteStorage& operator=(const SqliteStorage&) = delete;
 
     std::string_view backend() const override { return "sqlite"; }
 
@@ -147,9 +125,6 @@ public:
     }
 
     std::string checkIntegrity() override {
-        // What is owed to the tree is folded first.
-        while (foldOwed() == foldSlice) {
-        }
         std::string problems;
         auto reader = readers_.acquire();
         {
@@ -164,19 +139,7 @@ public:
         std::vector<RankedAccount> accounts;
         std::vector<std::pair<RankNode, std::int64_t>> rows;
         sqliteTransaction(*reader, false, [&] {
-            // Every account is where `ranked` places it, or owed to the tree.
-            auto astray = reader->prepare(
-                "SELECT COUNT(*) FROM (SELECT a.id AS id FROM accounts AS a LEFT JOIN ranked AS r ON r.account_id = "
-                "a.id WHERE r.account_id IS NULL OR a.distance <> r.distance OR a.score <> r.score UNION ALL SELECT "
-                "r.account_id FROM ranked AS r LEFT JOIN accounts AS a ON a.id = r.account_id WHERE a.id IS NULL) "
-                "WHERE id NOT IN (SELECT account_id FROM rank_pending)");
-            astray.step();
-            if (astray.integer(0) != 0) {
-                problems += std::to_string(astray.integer(0)) +
-                            " account(s) counted by the rank tree at another place than their own, with no change "
-                            "owed; ";
-            }
-            auto st = reader->prepare("SELECT account_id, distance, score FROM ranked");
+            auto st = reader->prepare("SELECT id, distance, score FROM accounts");
             while (st.step()) {
                 accounts.push_back({st.integer(0), st.integer32(1), st.integer32(2)});
             }
@@ -194,9 +157,8 @@ public:
         return writer().write([&](SqliteConnection& w) {
             std::vector<RankedAccount> arrived;
             const CreateResult result = insertAccount(w, account, arrived);
-            if (result.status == CreateResult::Status::created) {
-                w.prepare(oweMove).bind(1, result.id).run();
-            }
+            SqliteRankWriter tree(w);
+            updateRankTree(tree, {}, arrived);
             return result;
         });
     }
@@ -209,15 +171,6 @@ public:
             std::vector<RankedAccount> arrived;
             for (const NewAccount& account : accounts) {
                 insertAccount(w, account, arrived);
-            }
-            // Many accounts at once go into the tree directly, as a fold would
-            // put them (the one writer runs no fold meanwhile).
-            for (const RankedAccount& account : arrived) {
-                w.prepare("INSERT INTO ranked (account_id, distance, score) VALUES (?1, ?2, ?3)")
-                    .bind(1, account.id)
-                    .bind(2, std::int64_t{account.distance})
-                    .bind(3, std::int64_t{account.score})
-                    .run();
             }
             SqliteRankWriter tree(w);
             updateRankTree(tree, {}, arrived);
@@ -285,7 +238,9 @@ public:
             }
             const auto [distance, score] = distanceAndScoreAfter(old->distance, old->score, values);
             if (distance != old->distance || score != old->score) {
-                w.prepare(oweMove).bind(1, old->id).run();
+                const RankedAccount moved{old->id, distance, score};
+                SqliteRankWriter tree(w);
+                updateRankTree(tree, std::span(&*old, 1), std::span(&moved, 1));
             }
             return true;
         });
@@ -302,7 +257,8 @@ public:
             }
             w.prepare("DELETE FROM sessions WHERE account_id = ?1").bind(1, old->id).run();
             w.prepare("DELETE FROM accounts WHERE id = ?1").bind(1, old->id).run();
-            w.prepare(oweMove).bind(1, old->id).run();
+            SqliteRankWriter tree(w);
+            updateRankTree(tree, std::span(&*old, 1), {});
             return true;
         });
     }
@@ -552,87 +508,6 @@ private:
         return RankedAccount{st.integer(0), st.integer32(1), st.integer32(2)};
     }
 
-    // Folds up to foldSlice owed rows in one write; returns how many it took.
-    std::size_t foldOwed() {
-        {
-            // A reader looks first, so that an idle server writes nothing.
-            auto reader = readers_.acquire();
-            if (!reader->prepare("SELECT 1 FROM rank_pending LIMIT 1").step()) {
-                return 0;
-            }
-        }
-        return writer().write([&](SqliteConnection& w) {
-            std::vector<std::int64_t> seqs;
-            std::vector<OwedAccount> owed;
-            {
-                auto st = w.prepare(
-                    "SELECT p.seq, p.account_id, r.distance, r.score, a.distance, a.score "
-                    "FROM (SELECT seq, account_id FROM rank_pending ORDER BY seq LIMIT ?1) AS p "
-                    "LEFT JOIN ranked AS r ON r.account_id = p.account_id "
-                    "LEFT JOIN accounts AS a ON a.id = p.account_id");
-                st.bind(1, static_cast<std::int64_t>(foldSlice));
-                while (st.step()) {
-                    seqs.push_back(st.integer(0));
-                    OwedAccount& account = owed.emplace_back();
-                    account.id = st.integer(1);
-                    if (!st.isNull(2)) account.counted = std::pair{st.integer32(2), st.integer32(3)};
-                    if (!st.isNull(4)) account.now = std::pair{st.integer32(4), st.integer32(5)};
-                }
-            }
-            const OwedFold fold = planFold(owed);
-            // `ranked` first: the tree reads a tie group's members from it.
-            for (const RankedAccount& account : fold.arrived) {
-                w.prepare(
-                     "INSERT INTO ranked (account_id, distance, score) VALUES (?1, ?2, ?3) ON CONFLICT (account_id) "
-                     "DO UPDATE SET distance = excluded.distance, score = excluded.score")
-                    .bind(1, account.id)
-                    .bind(2, std::int64_t{account.distance})
-                    .bind(3, std::int64_t{account.score})
-                    .run();
-            }
-            for (const std::int64_t id : fold.gone) {
-                w.prepare("DELETE FROM ranked WHERE account_id = ?1").bind(1, id).run();
-            }
-            if (!fold.left.empty() || !fold.arrived.empty()) {
-                SqliteRankWriter tree(w);
-                updateRankTree(tree, fold.left, fold.arrived);
-            }
-            for (const std::int64_t seq : seqs) {
-                w.prepare("DELETE FROM rank_pending WHERE seq = ?1").bind(1, seq).run();
-            }
-            return seqs.size();
-        });
-    }
-
-    // Folds what the writes owe the rank tree every foldInterval until the
-    // storage closes. A failed fold is logged once and tried again; the ranks
-    // stay exact meanwhile.
-    void foldLoop() {
-        bool failing = false;
-        std::unique_lock lock(folderMutex_);
-        while (!stopping_) {
-            folderWake_.wait_for(lock, foldInterval, [this] { return stopping_; });
-            if (stopping_) {
-                break;
-            }
-            lock.unlock();
-            try {
-                while (foldOwed() == foldSlice) {
-                }
-                failing = false;
-            } catch (const Unavailable&) {
-                // The file is gone or replaced: every write says so already.
-                failing = true;
-            } catch (const Error& e) {
-                if (!failing && log_) {
-                    log_(std::string("sqlite: folding the rank tree failed (retrying): ") + e.what());
-                }
-                failing = true;
-            }
-            lock.lock();
-        }
-    }
-
     void migrate(const Options& options) {
         writer_->write([&](SqliteConnection& w) {
             w.execute(
@@ -689,10 +564,6 @@ private:
     std::atomic<bool> vanished_{false};
     std::unique_ptr<SqliteWriter> writer_;
     ConnectionPool<SqliteConnection> readers_;
-    std::mutex folderMutex_;
-    std::condition_variable folderWake_;
-    bool stopping_ = false;
-    std::thread folder_;
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
-// Both backends fold the rank tree in batches: a write owes the tree its move
-// and a folder pays it later. On PostgreSQL a test can hold the folder off with
-// its own lock, the way a slow or killed server process would: every rank must
-// be exact while moves are owed, owed moves outlive the process that made them,
-// and the next fold leaves the tree in step with the accounts.
+// PostgreSQL folds the rank tree in batches: a write owes the tree its move and
+// a folder pays it later. These tests hold the folder off with its own lock, the
+// way a slow or killed server process would, and check that every rank is exact
+// while moves are owed, that owed moves outlive the process that made them, and
+// that the next fold leaves the tree in step with the accounts.
 
 #include <map>
 #include <string>
@@ -33,6 +33,13 @@ std::int64_t rankAmong(const std::map<std::string, OwedPlace>& all, const OwedPl
 
 class RankFoldingTest : public BackendTest {
 protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (GetParam() != "postgresql") {
+            GTEST_SKIP() << "SQLite's tree is written by each write";
+        }
+    }
+
     // A session of its own that holds the folder's lock until released.
     std::unique_ptr<PgConnection> holdFolding() {
         auto session = std::make_unique<PgConnection>(database->address());
@@ -62,9 +69,6 @@ protected:
 };
 
 TEST_P(RankFoldingTest, RanksAreExactWhileMovesAreOwedAndTheNextProcessFoldsThem) {
-    if (GetParam() != "postgresql") {
-        GTEST_SKIP() << "SQLite's folder runs in the writer and cannot be held off from outside";
-    }
     std::map<std::string, OwedPlace> all;
     // Lone places, a tie of three and a tie of two, folded before the folder is held.
     const std::vector<std::pair<std::int32_t, std::int32_t>> places = {
