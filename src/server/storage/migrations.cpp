@@ -200,8 +200,9 @@ const std::vector<Migration> all = {
             "INSERT INTO ranked (account_id, distance, score) SELECT id, distance, score FROM accounts",
             "CREATE INDEX ranked_group ON ranked (distance, score)",
             // The accounts whose place changed since the tree last counted them.
-            // Rows come and go all the time: vacuumed after a few thousand, so
-            // that the rank's look at them stays short.
+            // Rows come and go all the time: the folder vacuums the table after
+            // its folds, autovacuum too after a few thousand, so that the rank's
+            // look at them stays short.
             R"(CREATE TABLE rank_pending (
                  seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
                  account_id BIGINT NOT NULL))",

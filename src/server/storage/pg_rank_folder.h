@@ -25,7 +25,8 @@
 // corrected by the pending accounts, each taken out at its place in `ranked` and
 // put back at its place in `accounts`, all in the rank's one snapshot. What the
 // lag costs is that correction: a rank reads the pending rows, at most a fold
-// interval's worth of writes (a few hundred under full load).
+// interval's worth of writes (under a hundred at full load). Every 100 ms, the
+// correction's reads took half the mixed load's throughput.
 
 #include <chrono>
 #include <cstddef>
@@ -35,7 +36,7 @@
 
 namespace server::storage {
 
-inline constexpr auto pgRankFoldInterval = std::chrono::milliseconds(100);
+inline constexpr auto pgRankFoldInterval = std::chrono::milliseconds(20);
 // The statement that takes the advisory lock of the one folding process (also
 // held by imports, which write the tree directly), for the transaction: it waits
 // for the lock and returns 1, or (`wait` false) returns 1 when it has it and 0

@@ -3,6 +3,7 @@
 #include "server/storage/pg_storage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
@@ -534,6 +535,8 @@ private:
     // the storage closes. A failed fold is logged once and tried again; the
     // writes keep being acknowledged and the ranks stay exact meanwhile.
     void foldLoop() {
+        constexpr auto vacuumInterval = std::chrono::milliseconds(250);
+        auto lastVacuum = std::chrono::steady_clock::now() - vacuumInterval;
         bool failing = false;
         std::unique_lock lock(folderMutex_);
         while (!stopping_) {
@@ -554,10 +557,12 @@ private:
                 // dead. Autovacuum looks at a table once a minute at most, by
                 // when a stream of write-backs has left a few hundred thousand
                 // dead rows there and a rank took a few hundred milliseconds.
-                // So the folder vacuums it after each fold: a small table, a
-                // millisecond or two.
-                if (folded > 0) {
+                // So the folder vacuums it after its folds, four times a second
+                // at most: a small table, a millisecond or two.
+                const auto now = std::chrono::steady_clock::now();
+                if (folded > 0 && now - lastVacuum >= vacuumInterval) {
                     connection->maintain("VACUUM (SKIP_LOCKED) rank_pending");
+                    lastVacuum = now;
                 }
                 failing = false;
             } catch (const Unavailable&) {
