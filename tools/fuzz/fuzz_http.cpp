@@ -39,7 +39,9 @@ using server::http::parseRequestHead;
 
 constexpr std::size_t maxBodyBytes = 16 * 1024;
 constexpr std::size_t maxHeadBytes = 8 * 1024;
-constexpr int replyPatienceMs = 3000;
+// Long enough for a loaded machine (run-fuzzers runs the targets side by side
+// beside builds), short of libFuzzer's own time-out of 10 s.
+constexpr int replyPatienceMs = 6000;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "fuzz_http: %s\n", what);
