@@ -187,6 +187,41 @@ const std::vector<Migration> all = {
             "ALTER TABLE rank_nodes ADD PRIMARY KEY (block, level, prefix, stripe) INCLUDE (n)",
         },
     },
+    Migration{
+        5,
+        "rank tree folded in batches from pending changes, stripes merged (PostgreSQL)",
+        {},
+        {
+            // The place of every account as the tree counts it (pg_rank_folder.h).
+            R"(CREATE TABLE ranked (
+                 account_id BIGINT PRIMARY KEY,
+                 distance INTEGER NOT NULL,
+                 score INTEGER NOT NULL))",
+            "INSERT INTO ranked (account_id, distance, score) SELECT id, distance, score FROM accounts",
+            "CREATE INDEX ranked_group ON ranked (distance, score)",
+            // The accounts whose place changed since the tree last counted them.
+            // Rows come and go all the time: the folder vacuums the table after
+            // its folds, autovacuum too after a few thousand, so that the rank's
+            // look at them stays short.
+            R"(CREATE TABLE rank_pending (
+                 seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+                 account_id BIGINT NOT NULL))",
+            "ALTER TABLE rank_pending SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000, "
+            "autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000)",
+            // One writer folds the tree now, so a node needs one row again: the
+            // stripes are summed into a table of one row per node, which takes
+            // the old one's place (far quicker than merging the rows in place).
+            R"(CREATE TABLE rank_nodes_merged AS
+               SELECT block, level, prefix, SUM(n)::bigint AS n FROM rank_nodes
+               GROUP BY block, level, prefix HAVING SUM(n) <> 0)",
+            "DROP TABLE rank_nodes",
+            "ALTER TABLE rank_nodes_merged RENAME TO rank_nodes",
+            "ALTER TABLE rank_nodes ALTER COLUMN n SET NOT NULL",
+            "ALTER TABLE rank_nodes ADD PRIMARY KEY (block, level, prefix) INCLUDE (n)",
+            "ALTER TABLE rank_nodes SET (autovacuum_vacuum_scale_factor = 0.01, "
+            "autovacuum_vacuum_insert_scale_factor = 0.01, autovacuum_analyze_scale_factor = 0.02)",
+        },
+    },
 };
 
 }  // namespace

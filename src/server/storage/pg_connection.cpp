@@ -149,6 +149,15 @@ PgResult PgConnection::run(std::string_view sql, const PgParams& params) {
     }
 }
 
+void PgConnection::maintain(std::string_view sql) {
+    const std::string text(sql);
+    PGresult* result = PQexec(connection_, text.c_str());
+    const PgResult owned(result);
+    if (result == nullptr || PQresultStatus(result) != PGRES_COMMAND_OK) {
+        fail(result, sql);
+    }
+}
+
 PgResult PgConnection::runOnce(std::string_view sql, const PgParams& params) {
     auto found = prepared_.find(std::string(sql));
     if (found == prepared_.end()) {

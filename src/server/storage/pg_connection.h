@@ -75,6 +75,9 @@ public:
     // be lost is run again once on a new link (a read changes nothing, so
     // running it twice is harmless); anything else throws PgLinkLost.
     PgResult run(std::string_view sql, const PgParams& params = {});
+    // Runs a maintenance statement that cannot be prepared (VACUUM), outside any
+    // transaction and without parameters. Not run again on a new link.
+    void maintain(std::string_view sql);
     // True once the link to the server is lost; the pool then opens a new one.
     bool broken() const { return PQstatus(connection_) != CONNECTION_OK; }
     // True for an idle connection that the server has written to or closed: the

@@ -3,27 +3,12 @@
 #include "server/storage/pg_rank_writer.h"
 
 #include <map>
-#include <random>
 
 #include "server/storage/pg_arrays.h"
 
 namespace server::storage {
-namespace {
 
-// Each write picks its stripe at random: two of 64 writers on one upper node
-// then meet on one row about one time in pgRankStripes.
-std::int64_t anyStripe() {
-    thread_local std::minstd_rand random{std::random_device{}()};
-    return static_cast<std::int64_t>(random() % pgRankStripes);
-}
-
-}  // namespace
-
-PgRankWriter::PgRankWriter(PgConnection& connection) : connection_(connection), stripe_(anyStripe()) {}
-
-std::int64_t PgRankWriter::stripeOf(const RankNode& node) const {
-    return node.level == rankUpperLevels ? 0 : stripe_;
-}
+PgRankWriter::PgRankWriter(PgConnection& connection) : connection_(connection) {}
 
 std::vector<std::int64_t> PgRankWriter::applyDeltas(std::span<const std::pair<RankNode, std::int64_t>> changes) {
     if (changes.empty()) {
@@ -32,57 +17,49 @@ std::vector<std::int64_t> PgRankWriter::applyDeltas(std::span<const std::pair<Ra
     PgArray blocks;
     PgArray levels;
     PgArray prefixes;
-    PgArray stripes;
     PgArray deltas;
     for (const auto& [node, delta] : changes) {
         blocks.add(node.block);
         levels.add(std::int64_t{node.level});
         prefixes.add(node.prefix);
-        stripes.add(stripeOf(node));
         deltas.add(delta);
     }
     // unnest keeps the array order, so the rows are locked in ascending node order.
     const PgResult updated = connection_.run(
-        "INSERT INTO rank_nodes (block, level, prefix, stripe, n) "
-        "SELECT * FROM unnest($1::bigint[], $2::smallint[], $3::bigint[], $4::smallint[], $5::bigint[]) "
-        "ON CONFLICT (block, level, prefix, stripe) DO UPDATE SET n = rank_nodes.n + excluded.n "
-        "RETURNING block, level, prefix, stripe, n",
+        "INSERT INTO rank_nodes (block, level, prefix, n) "
+        "SELECT * FROM unnest($1::bigint[], $2::smallint[], $3::bigint[], $4::bigint[]) "
+        "ON CONFLICT (block, level, prefix) DO UPDATE SET n = rank_nodes.n + excluded.n "
+        "RETURNING block, level, prefix, n",
         PgParams()
             .add(std::string_view(blocks.literal()))
             .add(std::string_view(levels.literal()))
             .add(std::string_view(prefixes.literal()))
-            .add(std::string_view(stripes.literal()))
             .add(std::string_view(deltas.literal())));
     std::map<RankNode, std::int64_t> after;
     PgArray emptyBlocks;
     PgArray emptyLevels;
     PgArray emptyPrefixes;
-    PgArray emptyStripes;
     for (int row = 0; row < updated.rows(); ++row) {
         const RankNode node{updated.integer(row, 0), static_cast<int>(updated.integer(row, 1)), updated.integer(row, 2)};
-        const std::int64_t count = updated.integer(row, 4);
-        // A stripe's row may fall below 0 (the account came in through another
-        // stripe); only a whole count, the unstriped group node's, cannot.
-        if (count < 0 && node.level == rankUpperLevels) {
+        const std::int64_t count = updated.integer(row, 3);
+        if (count < 0) {
             throw Error("rank tree out of step with the accounts (a count fell below 0)");
         }
         if (count == 0) {
             emptyBlocks.add(node.block);
             emptyLevels.add(std::int64_t{node.level});
             emptyPrefixes.add(node.prefix);
-            emptyStripes.add(updated.integer(row, 3));
         }
         after[node] = count;
     }
     if (!emptyBlocks.empty()) {
         connection_.run(
-            "DELETE FROM rank_nodes WHERE n = 0 AND (block, level, prefix, stripe) IN "
-            "(SELECT * FROM unnest($1::bigint[], $2::smallint[], $3::bigint[], $4::smallint[]))",
+            "DELETE FROM rank_nodes WHERE n = 0 AND (block, level, prefix) IN "
+            "(SELECT * FROM unnest($1::bigint[], $2::smallint[], $3::bigint[]))",
             PgParams()
                 .add(std::string_view(emptyBlocks.literal()))
                 .add(std::string_view(emptyLevels.literal()))
-                .add(std::string_view(emptyPrefixes.literal()))
-                .add(std::string_view(emptyStripes.literal())));
+                .add(std::string_view(emptyPrefixes.literal())));
     }
     // RETURNING promises no order: give the counts back in the order asked.
     std::vector<std::int64_t> counts;
@@ -99,13 +76,13 @@ std::vector<std::int64_t> PgRankWriter::applyDeltas(std::span<const std::pair<Ra
 
 std::int64_t PgRankWriter::count(const RankNode& node) {
     const PgResult found = connection_.run(
-        "SELECT n FROM rank_nodes WHERE block = $1 AND level = $2 AND prefix = $3 AND stripe = $4 FOR UPDATE",
-        PgParams().add(node.block).add(std::int64_t{node.level}).add(node.prefix).add(stripeOf(node)));
+        "SELECT n FROM rank_nodes WHERE block = $1 AND level = $2 AND prefix = $3 FOR UPDATE",
+        PgParams().add(node.block).add(std::int64_t{node.level}).add(node.prefix));
     return found.rows() > 0 ? found.integer(0, 0) : 0;
 }
 
 std::vector<std::int64_t> PgRankWriter::groupMembers(std::int32_t distance, std::int32_t score) {
-    const PgResult found = connection_.run("SELECT id FROM accounts WHERE distance = $1 AND score = $2",
+    const PgResult found = connection_.run("SELECT account_id FROM ranked WHERE distance = $1 AND score = $2",
                                            PgParams().add(std::int64_t{distance}).add(std::int64_t{score}));
     std::vector<std::int64_t> ids;
     ids.reserve(static_cast<std::size_t>(found.rows()));

@@ -3,13 +3,17 @@
 #include "server/storage/pg_storage.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "server/storage/connection_pool.h"
 #include "server/storage/migrations.h"
 #include "server/storage/pg_arrays.h"
 #include "server/storage/pg_connection.h"
+#include "server/storage/pg_rank_folder.h"
 #include "server/storage/pg_rank_writer.h"
 #include "server/storage/rank_updates.h"
 #include "server/storage/rank_sql.h"
@@ -34,13 +38,17 @@ struct Statements {
     std::string importAccounts;
     std::string selectAccount;
     std::string updateAccount;
-    std::string rankByName = rankByNameSql(dialect);
+    std::string deleteAccount;
+    std::string rankByName = rankByNameSql(dialect, true);
 
     Statements() {
         const std::string columns = recordColumns();
         const int fields = static_cast<int>(fieldCount);
-        insertAccount = "INSERT INTO accounts (name, country, password_hash, created_at, " + columns + ") VALUES (" +
-                        parameterList(dialect, 1, 4 + fields) + ") ON CONFLICT (name) DO NOTHING RETURNING id";
+        // A new account is owed to the rank tree (pg_rank_folder.h), in the same statement.
+        insertAccount = "WITH made AS (INSERT INTO accounts (name, country, password_hash, created_at, " + columns +
+                        ") VALUES (" + parameterList(dialect, 1, 4 + fields) +
+                        ") ON CONFLICT (name) DO NOTHING RETURNING id), owed AS (INSERT INTO rank_pending "
+                        "(account_id) SELECT id FROM made) SELECT id FROM made";
         importAccounts = "INSERT INTO accounts (name, country, password_hash, created_at, " + columns +
                          ") SELECT * FROM unnest($1::text[], $2::text[], $3::text[], $4::bigint[]";
         for (int i = 0; i < fields; ++i) {
@@ -50,12 +58,18 @@ struct Statements {
         selectAccount = "SELECT id, name, country, created_at, " + columns + " FROM accounts WHERE name = $1";
         // The old distance and points come from the locked row before the write
         // (a data-modifying WITH part does not change what the others see).
+        // A write that moves the account owes the tree its move: one row of
+        // rank_pending, and no lock on anything the other writers share.
         updateAccount = "WITH old AS (SELECT id AS old_id, distance AS old_distance, score AS old_score "
                         "FROM accounts WHERE name = " +
                         parameter(dialect, fields + 1) + " FOR UPDATE), changed AS (UPDATE accounts SET " +
                         recordAssignments(dialect, 1) +
-                        " FROM old WHERE accounts.id = old.old_id RETURNING accounts.id) "
-                        "SELECT old_id, old_distance, old_score FROM old";
+                        " FROM old WHERE accounts.id = old.old_id RETURNING accounts.id AS id, accounts.distance AS "
+                        "distance, accounts.score AS score), owed AS (INSERT INTO rank_pending (account_id) "
+                        "SELECT changed.id FROM changed, old WHERE changed.distance <> old.old_distance OR "
+                        "changed.score <> old.old_score) SELECT old_id FROM old";
+        deleteAccount = "WITH gone AS (DELETE FROM accounts WHERE name = $1 RETURNING id), owed AS (INSERT INTO "
+                        "rank_pending (account_id) SELECT id FROM gone) SELECT id FROM gone";
     }
 };
 
@@ -85,7 +99,19 @@ public:
           pool_(options.connections != 0 ? options.connections : defaultConnections(),
                 [address] { return std::make_unique<PgConnection>(address); }) {
         migrate(options);
+        folder_ = std::thread([this] { foldLoop(); });
     }
+
+    ~PgStorage() override {
+        {
+            const std::lock_guard lock(folderMutex_);
+            stopping_ = true;
+        }
+        folderWake_.notify_all();
+        folder_.join();
+    }
+    PgStorage(const PgStorage&) = delete;
+    PgStorage& operator=(const PgStorage&) = delete;
 
     std::string_view backend() const override { return "postgresql"; }
 
@@ -109,17 +135,28 @@ public:
 
     std::string checkIntegrity() override {
         auto connection = pool_.acquire();
+        // What is owed to the tree is folded first; what other processes write
+        // meanwhile stays owed, and the snapshot below tells it apart.
+        while (foldPendingRanks(*connection, true) > 0) {
+        }
         return pgTransaction(*connection, beginSnapshot, [&] {
-            const PgResult accounts = connection->run("SELECT id, distance, score FROM accounts");
+            // Every account is where `ranked` places it, or owed to the tree.
+            const PgResult astray = connection->run(
+                "SELECT COUNT(*) FROM accounts AS a FULL JOIN ranked AS r ON r.account_id = a.id "
+                "WHERE (a.id IS NULL OR r.account_id IS NULL OR a.distance <> r.distance OR a.score <> r.score) "
+                "AND COALESCE(a.id, r.account_id) NOT IN (SELECT account_id FROM rank_pending)");
+            if (astray.integer(0, 0) != 0) {
+                return std::to_string(astray.integer(0, 0)) +
+                       " account(s) counted by the rank tree at another place than their own, with no change owed";
+            }
+            // The tree against the places it counts.
+            const PgResult accounts = connection->run("SELECT account_id, distance, score FROM ranked");
             std::vector<RankedAccount> ranked;
             ranked.reserve(static_cast<std::size_t>(accounts.rows()));
             for (int row = 0; row < accounts.rows(); ++row) {
                 ranked.push_back({accounts.integer(row, 0), accounts.integer32(row, 1), accounts.integer32(row, 2)});
             }
-            // A node's count is the sum of its stripes (pg_rank_writer.h).
-            const PgResult tree = connection->run(
-                "SELECT block, level, prefix, SUM(n)::bigint FROM rank_nodes GROUP BY block, level, prefix "
-                "HAVING SUM(n) <> 0");
+            const PgResult tree = connection->run("SELECT block, level, prefix, n FROM rank_nodes");
             std::vector<std::pair<RankNode, std::int64_t>> rows;
             for (int row = 0; row < tree.rows(); ++row) {
                 rows.push_back({RankNode{tree.integer(row, 0), static_cast<int>(tree.integer(row, 1)),
@@ -142,11 +179,7 @@ public:
             if (inserted.rows() == 0) {
                 return CreateResult{CreateResult::Status::taken, 0};
             }
-            const std::int64_t id = inserted.integer(0, 0);
-            const RankedAccount arrived{id, account.record[Field::distance], account.record[Field::score]};
-            PgRankWriter tree(connection);
-            updateRankTree(tree, {}, std::span(&arrived, 1));
-            return CreateResult{CreateResult::Status::created, id};
+            return CreateResult{CreateResult::Status::created, inserted.integer(0, 0)};
         });
     }
 
@@ -172,12 +205,26 @@ public:
             params.add(std::string_view(column.literal()));
         }
         return write([&](PgConnection& connection) {
+            // Many accounts at once go into the tree directly, as the folder would
+            // put them, holding its lock so that the tree still has one writer.
+            connection.run(pgRankFoldLock(true));
             const PgResult inserted = connection.run(statements().importAccounts, params);
             std::vector<RankedAccount> arrived;
             arrived.reserve(static_cast<std::size_t>(inserted.rows()));
+            PgArray ids, distances, scores;
             for (int row = 0; row < inserted.rows(); ++row) {
                 arrived.push_back({inserted.integer(row, 0), inserted.integer32(row, 1), inserted.integer32(row, 2)});
+                ids.add(arrived.back().id);
+                distances.add(std::int64_t{arrived.back().distance});
+                scores.add(std::int64_t{arrived.back().score});
             }
+            connection.run(
+                "INSERT INTO ranked (account_id, distance, score) "
+                "SELECT * FROM unnest($1::bigint[], $2::integer[], $3::integer[])",
+                PgParams()
+                    .add(std::string_view(ids.literal()))
+                    .add(std::string_view(distances.literal()))
+                    .add(std::string_view(scores.literal())));
             PgRankWriter tree(connection);
             updateRankTree(tree, {}, arrived);
             return static_cast<std::size_t>(inserted.rows());
@@ -231,22 +278,9 @@ public:
                 }
             }
             params.add(name);
-            // One round trip locks the row, reads the values it had and writes the new ones.
-            const PgResult old = connection.run(statements().updateAccount, params);
-            if (old.rows() == 0) {
-                return false;
-            }
-            const std::int64_t id = old.integer(0, 0);
-            const std::int32_t oldDistance = old.integer32(0, 1);
-            const std::int32_t oldScore = old.integer32(0, 2);
-            const auto [distance, score] = distanceAndScoreAfter(oldDistance, oldScore, values);
-            if (distance != oldDistance || score != oldScore) {
-                const RankedAccount left{id, oldDistance, oldScore};
-                const RankedAccount arrived{id, distance, score};
-                PgRankWriter tree(connection);
-                updateRankTree(tree, std::span(&left, 1), std::span(&arrived, 1));
-            }
-            return true;
+            // One round trip locks the row, writes the new values and, when the
+            // account moved, owes the tree its move.
+            return connection.run(statements().updateAccount, params).rows() != 0;
         });
     }
 
@@ -255,15 +289,7 @@ public:
             return false;
         }
         return write([&](PgConnection& connection) {
-            const PgResult old = connection.run(
-                "DELETE FROM accounts WHERE name = $1 RETURNING id, distance, score", PgParams().add(name));
-            if (old.rows() == 0) {
-                return false;
-            }
-            const RankedAccount left{old.integer(0, 0), old.integer32(0, 1), old.integer32(0, 2)};
-            PgRankWriter tree(connection);
-            updateRankTree(tree, std::span(&left, 1), {});
-            return true;
+            return connection.run(statements().deleteAccount, PgParams().add(name)).rows() != 0;
         });
     }
 
@@ -505,8 +531,59 @@ private:
         });
     }
 
+    // Folds what the writes owe the rank tree, every pgRankFoldInterval, until
+    // the storage closes. A failed fold is logged once and tried again; the
+    // writes keep being acknowledged and the ranks stay exact meanwhile.
+    void foldLoop() {
+        constexpr auto vacuumInterval = std::chrono::milliseconds(250);
+        auto lastVacuum = std::chrono::steady_clock::now() - vacuumInterval;
+        bool failing = false;
+        std::unique_lock lock(folderMutex_);
+        while (!stopping_) {
+            folderWake_.wait_for(lock, pgRankFoldInterval, [this] { return stopping_; });
+            if (stopping_) {
+                break;
+            }
+            lock.unlock();
+            try {
+                auto connection = pool_.acquire();
+                constexpr std::size_t batch = 20000;
+                std::size_t folded = 0;
+                for (std::size_t taken = batch; taken == batch;) {
+                    taken = foldPendingRanks(*connection, false, batch);
+                    folded += taken;
+                }
+                // Every rank reads rank_pending, and every fold leaves its rows
+                // dead. Autovacuum looks at a table once a minute at most, by
+                // when a stream of write-backs has left a few hundred thousand
+                // dead rows there and a rank took a few hundred milliseconds.
+                // So the folder vacuums it after its folds, four times a second
+                // at most: a small table, a millisecond or two.
+                const auto now = std::chrono::steady_clock::now();
+                if (folded > 0 && now - lastVacuum >= vacuumInterval) {
+                    connection->maintain("VACUUM (SKIP_LOCKED) rank_pending");
+                    lastVacuum = now;
+                }
+                failing = false;
+            } catch (const Unavailable&) {
+                // The database is away: the requests and /healthz say so already.
+                failing = true;
+            } catch (const Error& e) {
+                if (!failing && logError_) {
+                    logError_(std::string("postgresql: folding the rank tree failed (retrying): ") + e.what());
+                }
+                failing = true;
+            }
+            lock.lock();
+        }
+    }
+
     std::function<void(std::string_view)> logError_;
     ConnectionPool<PgConnection> pool_;
+    std::mutex folderMutex_;
+    std::condition_variable folderWake_;
+    bool stopping_ = false;
+    std::thread folder_;
 };
 
 }  // namespace

@@ -6,13 +6,13 @@
 
 namespace server::storage {
 
-std::string rankByNameSql(Dialect dialect) {
+std::string rankByNameSql(Dialect dialect, bool withPending) {
     const std::string big = dialect == Dialect::postgresql ? "::bigint" : "";
     // PostgreSQL sums a bigint column into a numeric, which costs more than the
     // range scans' reads; a count fits an integer, whose sum is a bigint.
     const std::string count = dialect == Dialect::postgresql ? "n::integer" : "n";
     std::string sql = "WITH me AS (SELECT id AS i, 2147483647" + big + " - distance AS d, 2147483647" + big +
-                      " - score AS s FROM accounts WHERE name = " + parameter(dialect, 1) + "), levels AS (";
+                      " - score AS s, distance AS md, score AS ms FROM accounts WHERE name = " + parameter(dialect, 1) + "), levels AS (";
     for (int level = 1; level <= 12; ++level) {
         const int shift = 32 - 8 * ((level - 1) % 4 + 1);
         std::string block;
@@ -36,7 +36,24 @@ std::string rankByNameSql(Dialect dialect) {
     sql +=
         ") SELECT 1 + COALESCE((SELECT SUM((SELECT COALESCE(SUM(" + count +
         "), 0) FROM rank_nodes WHERE block = levels.b AND level = levels.l AND prefix BETWEEN levels.p - (levels.p & 255) "
-        "AND levels.p - 1)) FROM levels), 0) FROM me";
+        "AND levels.p - 1)) FROM levels), 0)";
+    if (withPending) {
+        // Ahead of me: a smaller key (d, s, id), as in the tree.
+        const auto ahead = [&](const std::string& table, const std::string& id) {
+            return "CASE WHEN " + id + " IS NOT NULL AND (2147483647" + big + " - " + table + ".distance, 2147483647" +
+                   big + " - " + table + ".score, " + id + ") < (me.d, me.s, me.i) THEN 1 ELSE 0 END";
+        };
+        // The tree keeps a tie group's id levels only while the group has two
+        // accounts. If I am not counted in my group yet and it holds one other
+        // account, the tree cannot tell whether that one comes first: the
+        // earlier id does.
+        sql += " + (SELECT CASE WHEN COUNT(*) = 1 AND MIN(g.account_id) < me.i THEN 1 ELSE 0 END FROM (SELECT "
+               "account_id FROM ranked WHERE distance = me.md AND score = me.ms LIMIT 2) AS g)";
+        sql += " + COALESCE((SELECT SUM(" + ahead("a", "a.id") + " - " + ahead("r", "r.account_id") +
+               ") FROM (SELECT DISTINCT account_id FROM rank_pending) AS p LEFT JOIN ranked AS r ON r.account_id = "
+               "p.account_id LEFT JOIN accounts AS a ON a.id = p.account_id), 0)";
+    }
+    sql += " FROM me";
     return sql;
 }
 

@@ -18,6 +18,12 @@ namespace server::storage {
 
 // Takes the name as its only parameter; returns one row with the rank, or no
 // row when no account has the name.
-std::string rankByNameSql(Dialect dialect);
+//
+// With `withPending` the tree lags the accounts (PostgreSQL folds it in batches,
+// pg_rank_folder.h): it counts every account at its place in `ranked`, and the
+// few accounts of rank_pending may since have moved. The statement then takes
+// each of those out at its counted place and puts it back at its place in
+// `accounts`, so the rank is exact as of the statement's snapshot all the same.
+std::string rankByNameSql(Dialect dialect, bool withPending = false);
 
 }  // namespace server::storage

@@ -104,8 +104,9 @@ TEST_P(RankRandomTest, EveryRankMatchesABruteForceSort) {
 
 // An account thrown back and forth between two far places, so that each move
 // takes 1 from the upper nodes of one side and adds 1 to the other's: on
-// PostgreSQL these go to stripes picked per write, which then hold counts below 0
-// and above the true one, and only their sums may show in a rank.
+// PostgreSQL the moves are owed to the tree and folded in batches, so most ranks
+// here are read between folds and must come out exact from the tree's count and
+// the owed moves together.
 TEST_P(RankRandomTest, AnAccountMovedBackAndForthKeepsEveryRankExact) {
     std::map<std::string, Shadow> all;
     const std::vector<std::pair<std::int32_t, std::int32_t>> places = {

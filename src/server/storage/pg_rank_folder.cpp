@@ -1,0 +1,97 @@
+// Folding rank_pending into PostgreSQL's rank tree (see pg_rank_folder.h).
+
+#include "server/storage/pg_rank_folder.h"
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "server/storage/pg_arrays.h"
+#include "server/storage/pg_rank_writer.h"
+#include "server/storage/rank_updates.h"
+
+namespace server::storage {
+namespace {
+
+using Place = std::pair<std::int32_t, std::int32_t>;  // distance, points
+
+struct Move {
+    std::optional<Place> counted;  // in `ranked`: where the tree counts the account
+    std::optional<Place> now;      // in `accounts`: none once deleted
+};
+
+}  // namespace
+
+std::string pgRankFoldLock(bool wait) {
+    // Two keys: "rank" and the schema's name hashed.
+    constexpr const char* keys = "(1918987883, hashtext(current_schema()))";
+    return wait ? std::string("SELECT 1 FROM pg_advisory_xact_lock") + keys
+                : std::string("SELECT pg_try_advisory_xact_lock") + keys + "::integer";
+}
+
+std::size_t foldPendingRanks(PgConnection& connection, bool wait, std::size_t limit) {
+    return pgTransaction(connection, "BEGIN", [&]() -> std::size_t {
+        const PgResult locked = connection.run(pgRankFoldLock(wait));
+        if (locked.integer(0, 0) != 1) {
+            return 0;
+        }
+        // One statement, one snapshot: the pending rows with both places. The
+        // lock's holder before this one has committed, so its fold is seen.
+        const PgResult pending = connection.run(
+            "SELECT p.seq, p.account_id, r.distance, r.score, a.distance, a.score "
+            "FROM (SELECT seq, account_id FROM rank_pending ORDER BY seq LIMIT $1) AS p "
+            "LEFT JOIN ranked AS r ON r.account_id = p.account_id LEFT JOIN accounts AS a ON a.id = p.account_id",
+            PgParams().add(static_cast<std::int64_t>(limit)));
+        if (pending.rows() == 0) {
+            return 0;
+        }
+        PgArray seqs;
+        std::map<std::int64_t, Move> moves;
+        for (int row = 0; row < pending.rows(); ++row) {
+            seqs.add(pending.integer(row, 0));
+            Move& move = moves[pending.integer(row, 1)];
+            if (!pending.isNull(row, 2)) move.counted = Place{pending.integer32(row, 2), pending.integer32(row, 3)};
+            if (!pending.isNull(row, 4)) move.now = Place{pending.integer32(row, 4), pending.integer32(row, 5)};
+        }
+        std::vector<RankedAccount> left;
+        std::vector<RankedAccount> arrived;
+        PgArray placedIds, placedDistances, placedScores, goneIds;
+        for (const auto& [id, move] : moves) {
+            if (move.counted == move.now) continue;
+            if (move.counted) left.push_back({id, move.counted->first, move.counted->second});
+            if (move.now) {
+                arrived.push_back({id, move.now->first, move.now->second});
+                placedIds.add(id);
+                placedDistances.add(std::int64_t{move.now->first});
+                placedScores.add(std::int64_t{move.now->second});
+            } else {
+                goneIds.add(id);
+            }
+        }
+        // `ranked` first: the tree reads a tie group's members from it.
+        if (!placedIds.empty()) {
+            connection.run(
+                "INSERT INTO ranked (account_id, distance, score) "
+                "SELECT * FROM unnest($1::bigint[], $2::integer[], $3::integer[]) "
+                "ON CONFLICT (account_id) DO UPDATE SET distance = excluded.distance, score = excluded.score",
+                PgParams()
+                    .add(std::string_view(placedIds.literal()))
+                    .add(std::string_view(placedDistances.literal()))
+                    .add(std::string_view(placedScores.literal())));
+        }
+        if (!goneIds.empty()) {
+            connection.run("DELETE FROM ranked WHERE account_id = ANY($1::bigint[])",
+                           PgParams().add(std::string_view(goneIds.literal())));
+        }
+        if (!left.empty() || !arrived.empty()) {
+            PgRankWriter tree(connection);
+            updateRankTree(tree, left, arrived);
+        }
+        connection.run("DELETE FROM rank_pending WHERE seq = ANY($1::bigint[])",
+                       PgParams().add(std::string_view(seqs.literal())));
+        return static_cast<std::size_t>(pending.rows());
+    });
+}
+
+}  // namespace server::storage
