@@ -140,7 +140,8 @@ private:
     void click();
 
     // After the fields it reads through references.
-    Shop shop_{*this, ShopScene::hub,
+    Shop shop_{*this,
+               ShopScene::hub,
                {shopPanel, buyButton, buyButtonRhino, buyButtonTime, errorText1, errorText2, clickSound}};
 };
 

@@ -167,8 +167,7 @@ void addShop(platform::Scene& scene, GameObject& canvas, game::online::mainPageS
                  {page.shopPanel, page.buyButton, page.buyButtonRhino, page.buyButtonTime, page.errorText1,
                   page.errorText2, page.clickSound, &page.logginOutPanel}),
         [](Shop* shop) { delete shop; }));
-    pointShopFields(page,
-                    buildShopPanel(scene, canvas, game::hub::ShopScene::mainPage, run_scene::gameOperations()));
+    pointShopFields(page, buildShopPanel(scene, canvas, game::hub::ShopScene::mainPage, run_scene::gameOperations()));
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ TEST(ShopOfAGuest, ThousandPointsBuyFiftyDiamondsAndFewerBuyNothing) {
         const char* messageShown;
         const char* messageHidden;
     };
-    for (const Sale& sale : {Sale{1000, 0, 50, "errorText1", "errorText2"},
-                             Sale{999, 999, 0, "errorText2", "errorText1"}}) {
+    for (const Sale& sale :
+         {Sale{1000, 0, 50, "errorText1", "errorText2"}, Sale{999, 999, 0, "errorText2", "errorText1"}}) {
         SCOPED_TRACE(sale.points);
         RunnerSession game({}, true);
         game.command("load main");
@@ -90,10 +90,14 @@ protected:
     // Creates the account with these totals on the server, as the creation panel does.
     void serverHolds(int score, int jewel, int rhino, int slow) {
         httplib::Client client("127.0.0.1", server.port());
-        httplib::Params form{{"name", accountName},         {"distance", "0"},
-                             {"country", "Germany"},        {"ps", "acorn2024"},
-                             {"jewel", std::to_string(jewel)}, {"slow", std::to_string(slow)},
-                             {"rhino", std::to_string(rhino)}, {"score", std::to_string(score)},
+        httplib::Params form{{"name", accountName},
+                             {"distance", "0"},
+                             {"country", "Germany"},
+                             {"ps", "acorn2024"},
+                             {"jewel", std::to_string(jewel)},
+                             {"slow", std::to_string(slow)},
+                             {"rhino", std::to_string(rhino)},
+                             {"score", std::to_string(score)},
                              {"transfered", "0"}};
         for (int n = 1; n <= 7; ++n) form.emplace("challenge" + std::to_string(n), "11111");
         const httplib::Result reply = client.Post("/userseditingdb.php", form);
@@ -103,9 +107,11 @@ protected:
     }
 
     // A runner signed in to the account, in `scene`, its account keys as given.
-    std::unique_ptr<RunnerSession> signedIn(const std::string& scene, const std::vector<std::pair<std::string, int>>& keys,
+    std::unique_ptr<RunnerSession> signedIn(const std::string& scene,
+                                            const std::vector<std::pair<std::string, int>>& keys,
                                             bool offline = false) {
-        auto game = std::make_unique<RunnerSession>(std::vector<std::string>{"--server", proxy->baseAddress()}, offline);
+        auto game =
+            std::make_unique<RunnerSession>(std::vector<std::string>{"--server", proxy->baseAddress()}, offline);
         game->command("load main");
         game->setPref("asGuest", 0);
         game->setPref("alreadyLogged", 1);
@@ -184,7 +190,8 @@ TEST_F(ShopOfAnAccount, AFailedWriteShowsTheFailureAndTheButtonAgain) {
         const char* scene;
         const char* button;
     };
-    for (const Item& item : {Item{"main", "buyButton"}, Item{"start", "buyButtonRhino"}, Item{"main", "buyButtonTime"}}) {
+    for (const Item& item :
+         {Item{"main", "buyButton"}, Item{"start", "buyButtonRhino"}, Item{"main", "buyButtonTime"}}) {
         SCOPED_TRACE(std::string(item.scene) + " " + item.button);
         proxy->clear();
         proxy->refuse(writePath, 1, 503);
