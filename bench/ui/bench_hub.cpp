@@ -2,7 +2,8 @@
 // renderer at 1280x720:
 //   - one frame while the worlds' strip eases onto an item (it is sent to the
 //     next item every 60 frames, so it always moves and its tiles always
-//     scale) with the extras' panel open: target under 4 ms;
+//     scale) with the extras' panel open: target under 4 ms; and the same with
+//     the shop's panel open (the largest panel, over the whole strip);
 //   - the hub's start-up, from the load on an engine that has not built it yet
 //     (the screen file read and checked, the pictures rasterised) to the first
 //     drawn frame: target under 150 ms; and the same once the engine has built
@@ -79,6 +80,29 @@ void BM_HubFrameWhileTheStripEasesWithAPanelOpen1280x720(benchmark::State& state
     }
 }
 BENCHMARK(BM_HubFrameWhileTheStripEasesWithAPanelOpen1280x720)->Unit(benchmark::kMillisecond);
+
+// The frame above with the shop open instead (a guest's: nothing is asked of a server).
+void BM_HubFrameWhileTheStripEasesWithTheShopOpen1280x720(benchmark::State& state) {
+    HubBench bench;
+    bench.enterHub();
+    bench.engine.runFrame();
+    bench.draw();
+    auto* hub = bench.component<game::hub::repeatingBGStart>("Main Camera");
+    auto* worlds = bench.component<game::hub::swipeMenu>("worldItems");
+    if (hub == nullptr || worlds == nullptr || hub->shopPanel.get() == nullptr) {
+        state.SkipWithError("the hub or its shop was not built");
+        return;
+    }
+    bench.runner.store().setInt("asGuest", 1);
+    hub->shop().showShop();
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 60 == 0) worlds->scroll_pos = (frame / 60) % 2 == 0 ? 0.25f : 0.75f;
+        bench.engine.runFrame();
+        bench.draw();
+    }
+}
+BENCHMARK(BM_HubFrameWhileTheStripEasesWithTheShopOpen1280x720)->Unit(benchmark::kMillisecond);
 
 // For comparison: the hub at rest, no panel open, the strips settled.
 void BM_HubFrameAtRest1280x720(benchmark::State& state) {

@@ -26,7 +26,8 @@ void registerHubOperations(platform::scene_file::OperationTable& table) {
     table.add(hub, "openExtraSuperPanel", &repeatingBGStart::openExtraSuperPanel);
     table.add(hub, "unlockMagnet", &repeatingBGStart::unlockMagnet);
     table.add(hub, "cancelButton", &repeatingBGStart::cancelButton);
-    // The shop's items.
+    // The shop, and the hub's openers of its items.
+    registerShopOperations(table, hub, ShopScene::hub, &repeatingBGStart::shop);
     table.add(hub, "openBuyDiamonds", &repeatingBGStart::openBuyDiamonds);
     table.add(hub, "openBuyRhino", &repeatingBGStart::openBuyRhino);
     table.add(hub, "openBuySlow", &repeatingBGStart::openBuySlow);

@@ -1,8 +1,8 @@
 #pragma once
 // The hub's own component, on the hub scene's object "hubCamera": the totals,
 // the news button, the start control, the purchase panels of worlds, runners
-// and the two extras, the music switch, rating and the way back to the main
-// page. What the player chose reaches it through the store: the swipe
+// and the two extras, the shop (a hub::Shop of its own, shop.h), the music
+// switch, rating and the way back to the main page. What the player chose reaches it through the store: the swipe
 // selectors (swipe_selectors.h) write "selectedworld" and "selectedCharacter"
 // and the start handlers read them.
 //
@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "hub/shop.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -40,8 +41,9 @@ public:
     // The news line and its button.
     platform::Ref<platform::ui::Text> newsTxt;
     platform::Ref<platform::GameObject> newsBtn;
-    // The shop's panel (its own component sells; the hub only hides it).
-    platform::Ref<platform::GameObject> shopPanel;
+    // The shop's panel, its three buy buttons and its success (errorText1)
+    // and failure (errorText2) lines; the hub's shop drives them.
+    platform::Ref<platform::GameObject> shopPanel, buyButton, buyButtonRhino, buyButtonTime, errorText1, errorText2;
 
     platform::Ref<platform::audio::AudioSource> clickSound;
     // The music: the audio source on this component's own object, taken when
@@ -116,6 +118,9 @@ public:
     // same task after an unlock).
     void writeTotheFile();
 
+    // The shop: its operations reach it as "repeatingBGStart.showShop", ...
+    Shop& shop() { return shop_; }
+
     void describe(nlohmann::json& out) const override;
     std::string typeName() const override { return "repeatingBGStart"; }
 
@@ -133,6 +138,11 @@ private:
     void showTotals();
     void uploadAfterUnlock();
     void click();
+
+    // After the fields it reads through references.
+    Shop shop_{*this,
+               ShopScene::hub,
+               {shopPanel, buyButton, buyButtonRhino, buyButtonTime, errorText1, errorText2, clickSound}};
 };
 
 }  // namespace game::hub

@@ -361,4 +361,9 @@ std::vector<ShopOperation> shopOperations(ShopScene scene) {
     return operations;
 }
 
+void reportNoShop(std::string_view component, std::string_view operation) {
+    platform::log::error(std::string(component) + "." + std::string(operation) +
+                         ": this component was given no shop; nothing is sold");
+}
+
 }  // namespace game::hub

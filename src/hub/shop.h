@@ -32,7 +32,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
@@ -192,6 +194,25 @@ void registerShopOperations(platform::scene_file::OperationTable& table, std::st
     for (const ShopOperation& operation : shopOperations(scene)) {
         table.addCall<Owner>(component, std::string(operation.name),
                              [shop, run = operation.run](Owner& owner) { ((owner.*shop)().*run)(); });
+    }
+}
+
+// The same for an owner that is handed its shop after it was made (the main
+// page's, whose module cannot make one): an operation on an owner without a
+// shop yet does nothing, logged.
+void reportNoShop(std::string_view component, std::string_view operation);
+template <class Owner>
+void registerShopOperations(platform::scene_file::OperationTable& table, std::string_view component, ShopScene scene,
+                            Shop* (Owner::*shop)()) {
+    for (const ShopOperation& operation : shopOperations(scene)) {
+        auto call = [shop, run = operation.run, owner = std::string(component), name = operation.name](Owner& on) {
+            if (Shop* s = (on.*shop)()) {
+                (s->*run)();
+            } else {
+                reportNoShop(owner, name);
+            }
+        };
+        table.addCall<Owner>(component, std::string(operation.name), std::move(call));
     }
 }
 

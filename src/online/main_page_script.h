@@ -5,12 +5,15 @@
 // the music switch, suggestions, sharing, the store and social links, logout
 // and the full reset. The account panels themselves are LoadJSONUsers' and
 // LoadJSON's (load_json_users.h, load_json.h); the leaderboard is
-// HighscoreTable's and the shop the hub's.
+// HighscoreTable's. The shop is the hub's piece (hub::Shop): that module builds
+// on this one, so the page's builder makes the page's shop and hands it over
+// (giveShop), and its operations reach it as "mainPageScript.showShop", ...
 //
 // Nothing is asked of the server when the page opens: the signed-in chain
 // starts at the play button. A connection failure or an announced update stops
 // it on this page with `logginOutPanel` or `newPnael` showing.
 
+#include <memory>
 #include <string>
 
 #include "platform/audio/audio_source.h"
@@ -21,6 +24,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+
+namespace game::hub {
+class Shop;
+}
 
 namespace game::online {
 
@@ -64,7 +71,10 @@ public:
     Object errorConnectionCreate;
     Object errorNotLess;
     Object errorNotLess2;
-    // The shop's success and failure lines.
+    // The shop's buy buttons and its success and failure lines.
+    Object buyButton;
+    Object buyButtonRhino;
+    Object buyButtonTime;
     Object errorText1;
     Object errorText2;
 
@@ -121,6 +131,12 @@ public:
     void closeAll();
     void fillCountries();
 
+    // The page's shop, made on this page over the fields above by the page's
+    // builder; it goes with the page. Null until given.
+    using OwnedShop = std::unique_ptr<hub::Shop, void (*)(hub::Shop*)>;
+    void giveShop(OwnedShop shop) { shop_ = std::move(shop); }
+    hub::Shop* shop() { return shop_.get(); }
+
     void describe(nlohmann::json& out) const override;
     std::string typeName() const override { return "mainPageScript"; }
 
@@ -137,6 +153,9 @@ private:
     // "MyNews" holds the news line; the news panel shows.
     void announce(const std::string& line);
     void open(const std::string& address);
+
+    // Last: the shop reads the fields above and stops its tasks when it goes.
+    OwnedShop shop_{nullptr, nullptr};
 };
 
 // What the share action sends before the store page's address.

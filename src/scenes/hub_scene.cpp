@@ -25,6 +25,7 @@
 #include "scenes/run_scene_art.h"
 #include "scenes/run_scene_screens.h"
 #include "scenes/screen_library.h"
+#include "scenes/shop_panel.h"
 
 namespace scenes {
 namespace {
@@ -104,7 +105,6 @@ void fillReferences(repeatingBGStart& hub, GameObject& root, const run_scene::Ru
     hub.userNameText = componentNamed<Text>(root, "userNameText");
     hub.newsTxt = componentNamed<Text>(root, "newsTxt");
     hub.newsBtn = refTo(root, "newsBtn");
-    hub.shopPanel = refTo(root, "shopPanel");
     hub.musicButton = componentNamed<Image>(root, "musicButton");
     hub.musicOn = art.sprite("hud/button_music_on.svg");
     hub.noMusic = art.sprite("hud/button_music_off.svg");
@@ -181,11 +181,13 @@ void bindControls(GameObject& root, repeatingBGStart& hub) {
             for (const Offer& o : offers)
                 if (repeatingBGStart* h = ref.get()) (h->*o.open)(progress::runners[o.runner].price);
         });
-    // Until the shop joins the hub, its button shows the placeholder panel.
-    if (platform::ui::Button* shop = componentNamed<platform::ui::Button>(root, "shopButton"))
-        shop->onClick.addListener([panel = refTo(root, "shopPanel")] {
-            if (GameObject* p = panel.get()) p->setActive(true);
-        });
+}
+
+// The shop's panel in its place on the hub, driven by the hub's shop.
+void buildShop(platform::Scene& scene, GameObject& root, repeatingBGStart& hub) {
+    GameObject* place = required(root, "shopPlace");
+    if (place == nullptr) return;
+    pointShopFields(hub, buildShopPanel(scene, *place, game::hub::ShopScene::hub, run_scene::gameOperations()));
 }
 
 }  // namespace
@@ -211,6 +213,7 @@ void buildHubScene(platform::Scene& scene) {
     GameObject* root = buildScreen(scene, canvas);
     if (root == nullptr) return;
     fillReferences(hub, *root, art);
+    buildShop(scene, *root, hub);
     bindControls(*root, hub);
     makeStrip<game::hub::swipeMenu>(*root, "worldStrip", "worldItems", "worldScrollbar");
     if (auto* runners = makeStrip<game::hub::swipe_menu>(*root, "runnerStrip", "runnerItems", "runnerScrollbar")) {

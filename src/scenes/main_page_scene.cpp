@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hub/shop.h"
 #include "online/exit_code.h"
 #include "online/i18n.h"
 #include "online/language_dropdown.h"
@@ -24,6 +25,7 @@
 #include "scenes/forest_backdrop.h"
 #include "scenes/run_scene_art.h"
 #include "scenes/run_scene_screens.h"
+#include "scenes/shop_panel.h"
 
 namespace scenes {
 namespace {
@@ -82,8 +84,8 @@ void fillPage(game::online::mainPageScript& page, const PageObjects& on, const r
     page.noMusic = art.sprite("hud/button_music_off.svg");
     for (auto [field, name] : {std::pair{&page.chooseMode, "chooseMode"}, {&page.createUser, "createUser"},
                                {&page.selectUser, "selectUser"}, {&page.highScoreBoard, "highScoreBoard"},
-                               {&page.newPnael, "newPnael"}, {&page.shopPanel, "shopPanel"},
-                               {&page.loggedOut, "loggedOut"}, {&page.logoutbutton, "logoutbutton"},
+                               {&page.newPnael, "newPnael"}, {&page.loggedOut, "loggedOut"},
+                               {&page.logoutbutton, "logoutbutton"},
                                {&page.logginOutPanel, "logginOutPanel"}, {&page.suggestionPanel, "suggestionPanel"},
                                {&page.rankno, "rankno"}, {&page.ranknotitle, "ranknotitle"},
                                {&page.errorWrong, "errorWrong"}, {&page.errorConnectionSelect, "errorConnectionSelect"},
@@ -91,7 +93,6 @@ void fillPage(game::online::mainPageScript& page, const PageObjects& on, const r
                                {&page.errorComplete, "errorComplete"},
                                {&page.errorConnectionCreate, "errorConnectionCreate"},
                                {&page.errorNotLess, "errorNotLess"}, {&page.errorNotLess2, "errorNotLess2"},
-                               {&page.errorText1, "errorText1"}, {&page.errorText2, "errorText2"},
                                {&page.suggestionRefused, "suggestionRefused"}})
         *field = on.object(name);
     for (auto [field, name] : {std::pair{&page.usernameselectTxt, "usernameselectTxt"},
@@ -158,7 +159,23 @@ void bindLanguages(const PageObjects& on) {
     });
 }
 
+// The page's shop over its fields, and the shop's panel on top of the page's.
+void addShop(platform::Scene& scene, GameObject& canvas, game::online::mainPageScript& page) {
+    using game::hub::Shop;
+    page.giveShop(game::online::mainPageScript::OwnedShop(
+        new Shop(page, game::hub::ShopScene::mainPage,
+                 {page.shopPanel, page.buyButton, page.buyButtonRhino, page.buyButtonTime, page.errorText1,
+                  page.errorText2, page.clickSound, &page.logginOutPanel}),
+        [](Shop* shop) { delete shop; }));
+    pointShopFields(page, buildShopPanel(scene, canvas, game::hub::ShopScene::mainPage, run_scene::gameOperations()));
+}
+
 }  // namespace
+
+void registerMainPageShopOperations(platform::scene_file::OperationTable& table) {
+    game::hub::registerShopOperations(table, shopOwnerName(game::hub::ShopScene::mainPage),
+                                      game::hub::ShopScene::mainPage, &game::online::mainPageScript::shop);
+}
 
 void buildMainPage(platform::Scene& scene) {
     run_scene::RunArt art(scene.engine());
@@ -189,6 +206,7 @@ void buildMainPage(platform::Scene& scene) {
     fillCreation(creation, on);
     fillSignIn(signIn, on);
     bindLanguages(on);
+    addShop(scene, canvas, page);
 }
 
 }  // namespace scenes

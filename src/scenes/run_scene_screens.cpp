@@ -37,6 +37,7 @@
 #include "progress/world_table.h"
 #include "run/move_sc.h"
 #include "run/move_sc_operations.h"
+#include "scenes/main_page_scene.h"
 #include "scenes/run_scene_parts.h"
 #include "widgets/run_widgets.h"
 #include "widgets/widget_operations.h"
@@ -109,6 +110,7 @@ const platform::scene_file::OperationTable& gameOperations() {
         game::hub::registerAdOperations(made);
         widgets::registerWidgetOperations(made);
         game::online::registerMainPageOperations(made);
+        registerMainPageShopOperations(made);
         game::registerRepeatingBgOperations(made);
         game::hub::registerHubOperations(made);
         game::online::registerHighscoreOperations(made);

@@ -6,8 +6,7 @@
 // the owner's close ("{shopClose}": the hub's `cancelButton`, the main page's
 // `cancel`); the prices and amounts in its texts are the shop's constants.
 //
-//   const scenes::ShopPanel panel = scenes::buildShopPanel(scene, canvas, hub::ShopScene::hub, operations);
-//   owner.shopPanel = panel.shopPanel;  owner.buyButton = panel.buyButton;  ...
+//   scenes::pointShopFields(owner, scenes::buildShopPanel(scene, canvas, hub::ShopScene::hub, operations));
 //
 // `operations` must hold the owner's shop operations under its name
 // (hub::registerShopOperations) and its close operation.
@@ -50,5 +49,17 @@ std::map<std::string, std::string, std::less<>> shopPanelValues(game::hub::ShopS
 
 ShopPanel buildShopPanel(platform::Scene& scene, platform::GameObject& parent, game::hub::ShopScene which,
                          const platform::scene_file::OperationTable& operations);
+
+// Points the shop's fields of an owner (repeatingBGStart, mainPageScript) at a
+// built panel's objects.
+template <class Owner>
+void pointShopFields(Owner& owner, const ShopPanel& panel) {
+    owner.shopPanel = panel.shopPanel;
+    owner.buyButton = panel.buyButton;
+    owner.buyButtonRhino = panel.buyButtonRhino;
+    owner.buyButtonTime = panel.buyButtonTime;
+    owner.errorText1 = panel.errorText1;
+    owner.errorText2 = panel.errorText2;
+}
 
 }  // namespace scenes
