@@ -144,8 +144,6 @@ void HighscoreTable::deleteAllTransforms() {
     fill();
 }
 
-void HighscoreTable::closeBoard() { gameObject().setActive(false); }
-
 platform::Task HighscoreTable::tableTask() {
     ServerLink* link = engine().service<ServerLink>();
     if (link == nullptr) co_return;  // a rig without a server: the loading text stays
@@ -242,7 +240,6 @@ void registerHighscoreOperations(platform::scene_file::OperationTable& table) {
     table.add("HighscoreTable", "StartShowing", &HighscoreTable::StartShowing);
     table.add("HighscoreTable", "StartShowing2", &HighscoreTable::StartShowing2);
     table.add("HighscoreTable", "deleteAllTransforms", &HighscoreTable::deleteAllTransforms);
-    table.add("HighscoreTable", "closeBoard", &HighscoreTable::closeBoard);
 }
 
 }  // namespace game::online

@@ -72,8 +72,6 @@ public:
     // Builds one row from the template into `container` and appends it to
     // `list`; false, with nothing built, when its distance or score is not a
     // whole number.
-    // The panel's close control: hides the panel (the rows stay until the next refresh).
-    void closeBoard();
     bool CreateHighscoreEntryTransform(const protocol::LeaderboardRow& row, platform::GameObject& container,
                                        std::vector<platform::Ref<platform::GameObject>>& list);
 
@@ -98,7 +96,8 @@ std::string placeLabel(std::size_t index);
 // isolates, cut to `maxCodePoints` with an ellipsis.
 std::string cellText(std::string_view received, std::size_t maxCodePoints);
 
-// "HighscoreTable.StartShowing", ".StartShowing2", ".deleteAllTransforms", ".closeBoard".
+// "HighscoreTable.StartShowing", ".StartShowing2", ".deleteAllTransforms". The panel closes
+// through the page's own toggle (mainPageScript.showHighScores); the rows stay until the next refresh.
 void registerHighscoreOperations(platform::scene_file::OperationTable& table);
 
 }  // namespace game::online

@@ -198,9 +198,11 @@ void buildMainPage(platform::Scene& scene) {
     const run_scene::ScreenValues values = {
         {"nameLength", std::to_string(protocol::minimumNameLength)},
         {"passwordLength", std::to_string(protocol::minimumPasswordLength)}};
-    std::vector<GameObject*> roots = run_scene::buildScreenFile(scene, "scenes/main/main_page.json", canvas, values);
-    for (GameObject* root : run_scene::buildScreenFile(scene, "scenes/main/accounts.json", canvas, values))
-        roots.push_back(root);
+    // In drawing order: the page and its small panels, the leaderboard, then the
+    // account panels, which open over the board (the back key closes them first).
+    std::vector<GameObject*> roots;
+    for (const char* file : {"scenes/main/main_page.json", "scenes/main/leaderboard.json", "scenes/main/accounts.json"})
+        for (GameObject* root : run_scene::buildScreenFile(scene, file, canvas, values)) roots.push_back(root);
     const PageObjects on(std::move(roots));
     fillPage(page, on, art);
     fillCreation(creation, on);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "online/countries.h"
+#include "online/main_page_script.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_registry.h"
 #include "platform/core/transform.h"
@@ -76,9 +77,12 @@ void buildBoardScene(platform::Scene& scene) {
     context.operations = &scenes::run_scene::gameOperations();
     const auto screen = screens->screen("scenes/main/leaderboard.json", context);
     if (!screen) throw std::logic_error("the leaderboard's screen file cannot be loaded (see the log)");
+    // The page's toggle closes the panel, as on the main page.
+    auto& page = canvas.addComponent<game::online::mainPageScript>();
     sf::LoadError error;
-    if (sf::buildScreen(scene, *screen, &canvas, std::move(context), error).empty())
-        throw std::logic_error("the leaderboard cannot be built: " + error.text());
+    const std::vector<platform::GameObject*> roots = sf::buildScreen(scene, *screen, &canvas, std::move(context), error);
+    if (roots.empty()) throw std::logic_error("the leaderboard cannot be built: " + error.text());
+    page.highScoreBoard = roots.front()->ref();
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // to a server address through the game's own HTTP client and server link.
 // The scene "boardRig" holds a canvas with the panel (hidden, as the main page
 // keeps it until its control shows it) and the creation panel's country
-// dropdown, "countriesDropDown", filled by fillCountries.
+// dropdown, "countriesDropDown", filled by fillCountries; the canvas carries a
+// mainPageScript, whose showHighScores toggle is the panel's close button.
 
 #include <optional>
 #include <string>

@@ -166,8 +166,8 @@ TEST_F(LeaderboardPanel, AFullServerFillsAHundredRowsInPlaceOrderWithLabelsMedal
     for (const char* child : {"posText", "scoreText", "score2Text", "nameText", "countryText"}) {
         EXPECT_TRUE(near(textIn(*rows[0], child).color(), gold)) << child;
         EXPECT_TRUE(near(textIn(*rows[2], child).color(), bronze)) << child;
-        // The caption style's cocoa, as the template gives it.
-        EXPECT_TRUE(near(textIn(*rows[3], child).color(), {0x3a / 255.0f, 0x24 / 255.0f, 0x16 / 255.0f, 1.0f}))
+        // The cells' cream over the dark list, as the template gives it.
+        EXPECT_TRUE(near(textIn(*rows[3], child).color(), {0xff / 255.0f, 0xfa / 255.0f, 0xf0 / 255.0f, 1.0f}))
             << child;
     }
     for (std::size_t i = 0; i < 3; ++i) {

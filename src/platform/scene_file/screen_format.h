@@ -41,7 +41,8 @@
 //              "wholeNumbers", "value", "interactable", "disabledColor" }
 //   "scrollbar" { "handle", "value", "size", "interactable" }
 //   "dropdown" { "caption": a text below, "captionImage", "itemHeight",
-//              "visibleItems", "itemFontSize", "options": [text identifiers] }
+//              "visibleItems", "itemFontSize", "listColor", "itemTextColor",
+//              "chosenColor" (the open list's colours), "options": [text identifiers] }
 //   "inputField" { "text", "placeholder": paths below, "password", "multiLine",
 //              "characterLimit" }
 //   components: "ScrollView" { "content": the path of the moving child, "scrollbar",

@@ -280,13 +280,18 @@ void scrollView(GameObject& object, const json& settings, const BuildContext&) {
 
 void dropdown(GameObject& object, const json& settings, const BuildContext& context) {
     const SettingsReader read(settings, object,
-                              {"caption", "captionImage", "itemHeight", "visibleItems", "itemFontSize", "options"});
+                              {"caption", "captionImage", "itemHeight", "visibleItems", "itemFontSize", "listColor",
+                               "itemTextColor", "chosenColor", "options"});
     auto& list = object.addComponent<ui::Dropdown>();
     if (read.has("caption")) list.captionText = read.component<ui::Text>("caption");
     if (read.has("captionImage")) list.captionImage = read.component<ui::Image>("captionImage");
     list.itemHeight = read.number("itemHeight", list.itemHeight);
     list.visibleItems = read.integer("visibleItems", list.visibleItems);
     list.itemFontSize = read.integer("itemFontSize", list.itemFontSize);
+    // The open list in the colours of the screen it opens over.
+    list.listColor = read.color("listColor", list.listColor);
+    list.itemTextColor = read.color("itemTextColor", list.itemTextColor);
+    list.chosenColor = read.color("chosenColor", list.chosenColor);
     if (!(list.itemHeight > 0.0f) || list.visibleItems < 1 || list.itemFontSize < 1)
         throw SettingsError("a dropdown's \"itemHeight\", \"visibleItems\" and \"itemFontSize\" must be above zero");
     if (const json* options = read.raw("options")) {

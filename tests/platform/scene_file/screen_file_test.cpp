@@ -16,6 +16,7 @@
 #include "platform/scene_file/screen_file.h"
 #include "platform/scene_file/text_styles.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -103,7 +104,11 @@ TEST_F(ScreenFileTest, EachPartOfAUiObjectBuildsItsComponentAsWritten) {
         { "name": "go", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 0.5] },
           "button": { "action": "tally.add(3)" } },
         { "name": "bar", "rect": "fill", "slider": { "fill": "barFill", "interactable": false, "value": 0.25 },
-          "children": [ { "name": "barFill", "rect": "fill" } ] } ] })js",
+          "children": [ { "name": "barFill", "rect": "fill" } ] },
+        { "name": "pick", "rect": "fill",
+          "dropdown": { "caption": "pickCaption", "visibleItems": 4, "listColor": "#fffaf0",
+                        "itemTextColor": "#3a2416", "chosenColor": "#f2e4ce80" },
+          "children": [ { "name": "pickCaption", "rect": "fill", "text": { "value": "", "style": "caption" } } ] } ] })js",
                              error);
     ASSERT_EQ(roots.size(), 1u) << error.text();
     platform::GameObject& panel = *roots[0];
@@ -139,6 +144,16 @@ TEST_F(ScreenFileTest, EachPartOfAUiObjectBuildsItsComponentAsWritten) {
     EXPECT_FALSE(slider->interactable());
     EXPECT_FLOAT_EQ(slider->value(), 0.25f);
     EXPECT_EQ(slider->fillRect.get(), panel.transform().find("bar/barFill")->gameObject().getComponent<platform::ui::RectTransform>());
+
+    const platform::GameObject& pick = panel.transform().find("pick")->gameObject();
+    const auto* list = pick.getComponent<platform::ui::Dropdown>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->visibleItems, 4);
+    EXPECT_EQ(list->captionText.get(), panel.transform().find("pick/pickCaption")->gameObject().getComponent<platform::ui::Text>());
+    EXPECT_NEAR(list->listColor.b, 0xf0 / 255.0f, 1e-6);
+    EXPECT_NEAR(list->itemTextColor.r, 0x3a / 255.0f, 1e-6);
+    EXPECT_NEAR(list->chosenColor.g, 0xe4 / 255.0f, 1e-6);
+    EXPECT_NEAR(list->chosenColor.a, 0x80 / 255.0f, 1e-6);
 }
 
 TEST_F(ScreenFileTest, AButtonRunsItsOperationOnTheOneSuchComponentOfTheScene) {
