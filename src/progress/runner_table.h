@@ -28,21 +28,15 @@ struct RunnerEntry {
     UnlockKeys unlock;             // empty for the squirrel, which is always open
     std::string_view serverField;  // the account record's field of the unlock: "character1"
     int price;                     // in points; 0 for the squirrel
-    std::string_view titleButton;  // the title screen's tile: "squirrelButton"
-    std::string_view titleMark;    // the glow behind it while chosen: "squirrelChosen"
     std::string_view titleText;    // text identifier of the runner's name
     std::string_view hubOfferOperation;  // the character selector's offer: "showBuyPanel3"; empty for the squirrel
 };
 
 inline constexpr std::array<RunnerEntry, 4> runners{{
-    {0, "squirrel", "Animation/0", "characters/squirrel", {"", ""}, "", 0, "squirrelButton", "squirrelChosen",
-     "runnerSquirrel", ""},
-    {1, "chipmunk", "Animation/1", "characters/chipmunk", {"character1", "character1online"}, "character1", 1000,
-     "chipmunkButton", "chipmunkChosen", "runnerChipmunk", "showBuyPanel3"},
-    {2, "fox", "Animation/2", "characters/fox", {"character2", "character2online"}, "character2", 2000, "foxButton",
-     "foxChosen", "runnerFox", "showBuyPanel4"},
-    {3, "raccoon", "Animation/5", "characters/raccoon", {"character3", "character3online"}, "character3", 4000,
-     "raccoonButton", "raccoonChosen", "runnerRaccoon", "showBuyPanel5"},
+    {0, "squirrel", "Animation/0", "characters/squirrel", {"", ""}, "", 0, "runnerSquirrel", ""},
+    {1, "chipmunk", "Animation/1", "characters/chipmunk", {"character1", "character1online"}, "character1", 1000, "runnerChipmunk", "showBuyPanel3"},
+    {2, "fox", "Animation/2", "characters/fox", {"character2", "character2online"}, "character2", 2000, "runnerFox", "showBuyPanel4"},
+    {3, "raccoon", "Animation/5", "characters/raccoon", {"character3", "character3online"}, "character3", 4000, "runnerRaccoon", "showBuyPanel5"},
 }};
 
 inline constexpr int runnerCount = static_cast<int>(runners.size());

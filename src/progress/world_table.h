@@ -1,8 +1,8 @@
 #pragma once
 // The five worlds, in the order of "selectedworld": everything that names a
 // world (its run scene, its level and art folders, its music, its unlock keys,
-// its price, the buttons that start or restart it) is read from this one
-// table, so a world is added or renamed in one place.
+// its price, the hub's tile and start handler, the results' restart) is read
+// from this one table, so a world is added or renamed in one place.
 //
 //   world  name      scene         build  price  best distance  restart operation
 //   0      forest    "mainJungle"  2      free   -              restartScene
@@ -37,7 +37,6 @@ struct WorldEntry {
     std::string_view serverField;  // the account record's field of the unlock: "adventure1"
     int price;                     // in points; 0 for the forest
     int bestDistanceNeeded;        // metres of best distance the purchase also asks; 0: none
-    std::string_view titleButton;  // the title screen's button: "mainJungleButton"
     std::string_view titleText;    // text identifier of the world's name on buttons
     std::string_view hubButton;    // the hub's tile: "beachButton"; empty for the forest
     std::string_view hubUnlockedImage;  // the tile's picture once unlocked: "beachUnlocked"
@@ -46,15 +45,15 @@ struct WorldEntry {
 };
 
 inline constexpr std::array<WorldEntry, 5> worlds{{
-    {0, "forest", "mainJungle", 2, "forest", "forest", "music_forest", {"", ""}, "", 0, 0, "mainJungleButton",
+    {0, "forest", "mainJungle", 2, "forest", "forest", "music_forest", {"", ""}, "", 0, 0,
      "worldForest", "", "", "goToForst", "restartScene"},
     {1, "beach", "beach", 3, "beach", "beach", "music_beach", {"world1", "world1online"}, "adventure1", 500, 0,
-     "beachButton", "worldBeach", "beachButton", "beachUnlocked", "goToBeach", "restartBeachScene"},
+     "worldBeach", "beachButton", "beachUnlocked", "goToBeach", "restartBeachScene"},
     {2, "cave", "cave", 4, "cave", "cave", "music_cave", {"world2", "world2online"}, "adventure2", 1000, 0,
-     "caveButton", "worldCave", "caveButton", "caveUnlocked", "goToCave", "restartCaveScene"},
+     "worldCave", "caveButton", "caveUnlocked", "goToCave", "restartCaveScene"},
     {3, "pharaoh", "pharaoh", 5, "pharaoh", "pharaoh", "music_pharaoh", {"world3", "world3online"}, "adventure3", 5000,
-     400, "pharaohButton", "worldPharaoh", "pharaohButton", "pharaohUnlocked", "goToPharaoh", "restartPharaohScene"},
-    {4, "ice", "ice", 6, "ice", "ice", "music_ice", {"world4", "world4online"}, "adventure4", 10000, 600, "iceButton",
+     400, "worldPharaoh", "pharaohButton", "pharaohUnlocked", "goToPharaoh", "restartPharaohScene"},
+    {4, "ice", "ice", 6, "ice", "ice", "music_ice", {"world4", "world4online"}, "adventure4", 10000, 600,
      "worldIce", "IceButton", "IceUnlocked", "goToIce", "restartIceScene"},
 }};
 

@@ -28,13 +28,12 @@ TEST(WorldTable, EachWorldSitsAtItsOwnIndex) {
 }
 
 TEST(WorldTable, NamesAreUniqueSoThatAButtonOrASceneMeansOneWorld) {
-    std::set<std::string_view> names, scenes, folders, buttons, restarts, starts, texts;
+    std::set<std::string_view> names, scenes, folders, restarts, starts, texts;
     std::set<int> buildIndices;
     for (const progress::WorldEntry& world : progress::worlds) {
         EXPECT_TRUE(names.insert(world.name).second) << world.name;
         EXPECT_TRUE(scenes.insert(world.scene).second) << world.scene;
         EXPECT_TRUE(folders.insert(world.levelFolder).second) << world.levelFolder;
-        EXPECT_TRUE(buttons.insert(world.titleButton).second) << world.titleButton;
         EXPECT_TRUE(restarts.insert(world.restartOperation).second) << world.restartOperation;
         EXPECT_TRUE(starts.insert(world.hubStartOperation).second) << world.hubStartOperation;
         EXPECT_TRUE(texts.insert(world.titleText).second) << world.titleText;
@@ -83,7 +82,7 @@ TEST(WorldTable, TheForestIsFreeAndEveryOtherWorldIsBoughtUnderItsOwnKeys) {
 
 TEST(RunnerTable, EachRunnerSitsAtItsOwnIndexWithItsControllerAndPictures) {
     const char* const controllers[] = {"Animation/0", "Animation/1", "Animation/2", "Animation/5"};
-    std::set<std::string_view> names, buttons, marks, texts;
+    std::set<std::string_view> names, texts;
     for (std::size_t i = 0; i < progress::runners.size(); ++i) {
         const progress::RunnerEntry& runner = progress::runners[i];
         SCOPED_TRACE(std::string(runner.name));
@@ -92,8 +91,6 @@ TEST(RunnerTable, EachRunnerSitsAtItsOwnIndexWithItsControllerAndPictures) {
         EXPECT_EQ(runner.animation, controllers[i]);
         EXPECT_EQ(runner.spriteFolder, "characters/" + std::string(runner.name));
         EXPECT_TRUE(names.insert(runner.name).second);
-        EXPECT_TRUE(buttons.insert(runner.titleButton).second);
-        EXPECT_TRUE(marks.insert(runner.titleMark).second);
         EXPECT_TRUE(texts.insert(runner.titleText).second);
     }
     EXPECT_EQ(progress::runnerAt(-1), nullptr);
