@@ -42,8 +42,11 @@ public:
     static constexpr int maxTextureSide = 4096;
     // Frames a texture may stay unused before it is freed.
     static constexpr std::uint64_t framesKeptUnused = 600;
-    // Frames a new size must hold before it gets its own exact texture.
-    static constexpr std::uint64_t framesToSettle = 3;
+    // Frames a new size must hold before it gets its own exact texture. An
+    // easing (a tile growing by a tenth of the way each frame) crawls through
+    // its last pixels a few frames apiece; at 8 only its resting size is worth
+    // a rasterisation, not each pixel on the way there.
+    static constexpr std::uint64_t framesToSettle = 8;
 
     // `textureFormat`: the pixel format textures are made in (the target's, for
     // the software renderer); SDL_PIXELFORMAT_UNKNOWN lets SDL choose.

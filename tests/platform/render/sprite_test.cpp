@@ -178,7 +178,7 @@ TEST(SpriteTextureCache, AChangingSizeUsesTheSteppedTextureUntilItSettles) {
     EXPECT_LE(rastersDuringPulse, 4u) << "a few steps, not one picture per frame";
     // The size holds: after a few frames it gets its own exact texture.
     int exactFromFrame = -1;
-    for (int frame = 0; frame < 5; ++frame) {
+    for (int frame = 0; frame < static_cast<int>(SpriteTextureCache::framesToSettle) + 2; ++frame) {
         if (cache.get(*sprite, 150.0f, 75.0f).width == 150 && exactFromFrame < 0) exactFromFrame = frame;
         cache.endFrame();
     }
