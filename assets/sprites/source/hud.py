@@ -375,15 +375,17 @@ def progress_fill(w=520, h=48):
 
 
 def new_record_stamp(w=440, h=280):
-    """The rubber stamp slammed on the results when the best distance falls."""
+    """The rubber stamp slammed on the results when the best distance falls: a star, no words."""
     red, deep = "#e8432f", "#b3261a"
     cx, cy = w / 2, h / 2
     t = f"rotate(-10 {cx} {cy})"
     ring = (f'<g transform="{t}">'
             f'<rect x="40" y="52" width="{w - 80}" height="{h - 104}" rx="40" fill="#fff4e8" opacity="0.85" stroke="{red}" stroke-width="12"/>'
             f'<rect x="58" y="68" width="{w - 116}" height="{h - 136}" rx="28" fill="none" stroke="{red}" stroke-width="4" stroke-dasharray="14 8"/>'
-            + centred_word("NEW", cx, cy - 34, 46, red, 11, outline=deep, outline_width=0)
-            + centred_word("RECORD", cx, cy + 30, 52, red, 11)
+            # No words on the stamp: the banner above the card says it in the
+            # player's language; the stamp is the star that lands with it.
+            + f'<path d="{rounded_star(cx, cy, 84, 38)}" fill="{red}" stroke="{deep}" stroke-width="6" stroke-linejoin="round"/>'
+            + f'<path d="{rounded_star(cx, cy - 6, 46, 20)}" fill="#fff4e8" opacity="0.45"/>'
             + "".join(f'<path d="{rounded_star(x, y, 20, 9)}" fill="#ffc83a" stroke="{OUT}" stroke-width="4" stroke-linejoin="round"/>'
                       for x, y in ((44, 56), (w - 44, h - 56)))
             + "</g>")
