@@ -255,6 +255,11 @@ void Renderer::drawSpriteOutput(const Sprite& sprite, const ScreenRect& output, 
     }
     const SpriteTexture texture = spriteTextures_->get(sprite, target.w, target.h);
     if (texture.texture == nullptr) return;
+    if (texture.bands && options.rotation == 0.0f && !options.flipY && texture.width == static_cast<int>(target.w) &&
+        texture.height == static_cast<int>(target.h)) {
+        copyInBands(texture, target, tint, options);
+        return;
+    }
     const bool blend = !texture.opaque || channelByte(tint.a) < 255;
     SDL_SetTextureBlendMode(texture.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     copy(texture.texture, texture.width, texture.height, nullptr, target, tint, options);
@@ -313,6 +318,45 @@ void Renderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight, c
     const SDL_FRect target{output.x, output.y, output.w, output.h};
     SDL_RenderCopyExF(renderer_, texture, source, &target, static_cast<double>(-options.rotation), nullptr, flip);
     ++drawCalls_;
+}
+
+void Renderer::copyInBands(const SpriteTexture& texture, const ScreenRect& output, Color tint,
+                           const DrawOptions& options) {
+    SDL_SetTextureColorMod(texture.texture, channelByte(tint.r), channelByte(tint.g), channelByte(tint.b));
+    SDL_SetTextureAlphaMod(texture.texture, channelByte(tint.a));
+    const bool seeThroughTint = channelByte(tint.a) < 255;
+    const SDL_RendererFlip flip = flipOf(options);
+    std::vector<TexturePiece> pieces;
+    if (wrapOffset(options.offsetU) != 0.0 || wrapOffset(options.offsetV) != 0.0) {
+        const WrappedDraw draw{texture.width, texture.height, output.x, output.y, output.w, output.h,
+                               options.offsetU, options.offsetV, options.flipX, options.flipY};
+        pieces = wrappedPieces(draw);
+    } else {
+        pieces.push_back(TexturePiece{SDL_Rect{0, 0, texture.width, texture.height},
+                                      SDL_Rect{static_cast<int>(output.x), static_cast<int>(output.y), texture.width,
+                                               texture.height}});
+    }
+    for (const TexturePiece& piece : pieces) {
+        if (piece.source.h != piece.target.h) {  // not row for row: the piece whole
+            SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyEx(renderer_, texture.texture, &piece.source, &piece.target, 0.0, nullptr, flip);
+            ++drawCalls_;
+            continue;
+        }
+        const int top = piece.source.y;
+        const int bottom = piece.source.y + piece.source.h;
+        for (const RowBand& band : *texture.bands) {
+            const int from = std::max(top, band.firstRow);
+            const int to = std::min(bottom, band.firstRow + band.rows);
+            if (from >= to || band.kind == RowBand::Kind::clear) continue;
+            const bool blend = band.kind == RowBand::Kind::mixed || seeThroughTint;
+            SDL_SetTextureBlendMode(texture.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            const SDL_Rect source{piece.source.x, from, piece.source.w, to - from};
+            const SDL_Rect target{piece.target.x, piece.target.y + (from - top), piece.target.w, to - from};
+            SDL_RenderCopyEx(renderer_, texture.texture, &source, &target, 0.0, nullptr, flip);
+            ++drawCalls_;
+        }
+    }
 }
 
 ScreenPoint Renderer::windowToOutput(ScreenPoint window) const {

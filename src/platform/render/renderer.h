@@ -109,6 +109,9 @@ private:
     void drawTurned(const Sprite& sprite, const ScreenRect& target, Color tint, const DrawOptions& options);
     void copy(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
               const ScreenRect& output, Color tint, const DrawOptions& options);
+    // The copy of an unscaled texture with row bands: its see-through rows are
+    // skipped and its opaque rows copied without blending.
+    void copyInBands(const SpriteTexture& texture, const ScreenRect& output, Color tint, const DrawOptions& options);
 
     // A see-through fill (a dim layer over the screen) in the software renderer:
     // SDL blends a filled rectangle pixel by pixel about three times slower than

@@ -28,7 +28,46 @@ bool everyPixelOpaque(SDL_Surface& surface) {
     return true;
 }
 
+RowBand::Kind kindOfRow(const std::uint8_t* row, int width, std::uint32_t alphaMask) {
+    bool anyShown = false;
+    bool anySeeThrough = false;
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+        const std::uint32_t alpha = pixel & alphaMask;
+        if (alpha != 0) anyShown = true;
+        if (alpha != alphaMask) anySeeThrough = true;
+        if (anyShown && anySeeThrough) return RowBand::Kind::mixed;
+    }
+    return anyShown ? RowBand::Kind::opaque : RowBand::Kind::clear;
+}
+
 }  // namespace
+
+RowBands rowBandsOf(const SDL_Surface& surface, int shortest) {
+    RowBands bands;
+    if (surface.format->BytesPerPixel != 4 || surface.format->Amask == 0 || SDL_MUSTLOCK(&surface)) return bands;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
+        const RowBand::Kind kind = kindOfRow(row, surface.w, surface.format->Amask);
+        if (!bands.empty() && bands.back().kind == kind) {
+            ++bands.back().rows;
+        } else {
+            bands.push_back(RowBand{y, 1, kind});
+        }
+    }
+    // Short runs blend with their neighbours: a copy per band costs a call.
+    RowBands merged;
+    for (RowBand band : bands) {
+        if (band.rows < shortest) band.kind = RowBand::Kind::mixed;
+        if (!merged.empty() && merged.back().kind == band.kind) {
+            merged.back().rows += band.rows;
+        } else {
+            merged.push_back(band);
+        }
+    }
+    return merged;
+}
 
 std::size_t SpriteTextureCache::KeyHash::operator()(const Key& key) const noexcept {
     const std::uint64_t size = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.width)) << 32u) |
@@ -184,7 +223,15 @@ SpriteTexture SpriteTextureCache::upload(const Sprite& sprite, SurfacePtr surfac
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    return SpriteTexture{texture, surface->w, surface->h, everyPixelOpaque(*surface)};
+    SpriteTexture made{texture, surface->w, surface->h, everyPixelOpaque(*surface), nullptr};
+    // Exact textures are copied unscaled, so their rows can be drawn band by band.
+    if (sizing_ == TextureSizing::exact && !made.opaque) {
+        RowBands bands = rowBandsOf(*surface);
+        const bool worthIt = std::any_of(bands.begin(), bands.end(),
+                                         [](const RowBand& band) { return band.kind != RowBand::Kind::mixed; });
+        if (worthIt) made.bands = std::make_shared<const RowBands>(std::move(bands));
+    }
+    return made;
 }
 
 void SpriteTextureCache::endFrame() {

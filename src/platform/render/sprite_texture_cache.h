@@ -21,15 +21,38 @@
 #include <SDL2/SDL_render.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::render {
+
+// A run of whole rows of a texture, all of one kind: every pixel see-through
+// (nothing to draw), every pixel opaque (a plain copy), or mixed (blended).
+// A scenery layer is mostly the first two (the sky above the hills, the hills'
+// solid foot), and the software blitter blends a pixel several times slower
+// than it copies one.
+struct RowBand {
+    enum class Kind : std::uint8_t { clear, mixed, opaque };
+    int firstRow = 0;
+    int rows = 0;
+    Kind kind = Kind::mixed;
+};
+using RowBands = std::vector<RowBand>;
+
+// The bands of `surface` (32-bit, with alpha), top to bottom, covering every
+// row; runs shorter than `shortest` rows count as mixed, so a picture is a few
+// bands, not one per row. Empty when the surface cannot be read.
+RowBands rowBandsOf(const SDL_Surface& surface, int shortest = 16);
 
 struct SpriteTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     bool opaque = false;  // every pixel fully opaque: can be copied without blending
+    // Made by the software renderer's cache for a picture with see-through
+    // parts; null otherwise (draw it whole).
+    std::shared_ptr<const RowBands> bands;
 };
 
 enum class TextureSizing { steps, exact };

@@ -1,6 +1,7 @@
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/render/sprite_texture_cache.h"
 #include "render_test_support.h"
 #include "support/logged_errors.h"
 
@@ -13,9 +14,11 @@
 using platform::Color;
 using platform::render::DrawOptions;
 using platform::render::Renderer;
+using platform::render::RowBand;
 using platform::render::ScreenRect;
 using platform::render::Sprite;
 using platform::render::SpriteRef;
+using platform::render::SpriteTexture;
 using platform::render::SurfacePtr;
 using render_test::near;
 using render_test::Pixel;
@@ -215,4 +218,48 @@ TEST_F(RendererTest, ASmallDrawingMatchesItsReferenceImage) {
     const render_test::Comparison result = render_test::compareWithReference(*p, "renderer_drawing", 40, 60);
     EXPECT_TRUE(result.sizesMatch) << result.message;
     EXPECT_LE(result.differentPixels, 60) << result.message;
+}
+
+namespace {
+
+// Scenery as the worlds draw it: see-through sky above, a half see-through
+// band, an opaque foot.
+constexpr const char* sceneryLayerSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200" viewBox="0 0 400 200">)"
+    R"(<rect x="0" y="80" width="400" height="60" fill="#ff0000" fill-opacity="0.5"/>)"
+    R"(<rect x="0" y="140" width="400" height="60" fill="#0000ff"/></svg>)";
+
+}  // namespace
+
+TEST_F(RendererTest, ASceneryLayerSkipsItsClearRowsAndCopiesItsOpaqueOnes) {
+    const SpriteRef layer = Sprite::fromSvg("scenery", sceneryLayerSvg);
+    ASSERT_TRUE(layer);
+    // Output 400 x 200: the texture is made at exactly that size, in bands.
+    const SpriteTexture texture = renderer->spriteTextures().get(*layer, 400.0f, 200.0f);
+    ASSERT_TRUE(texture.bands);
+    ASSERT_EQ(texture.bands->size(), 3u);
+    EXPECT_EQ((*texture.bands)[0].kind, RowBand::Kind::clear);
+    EXPECT_EQ((*texture.bands)[0].rows, 80);
+    EXPECT_EQ((*texture.bands)[1].kind, RowBand::Kind::mixed);
+    EXPECT_EQ((*texture.bands)[2].kind, RowBand::Kind::opaque);
+    EXPECT_EQ((*texture.bands)[2].firstRow, 140);
+
+    // Drawn whole and sliding (the repeating backgrounds): what shows is what a
+    // blended copy of the whole picture shows.
+    for (const double offset : {0.0, 0.3}) {
+        renderer->beginFrame(Color::fromBytes(128, 128, 128));
+        renderer->drawSprite(*layer, ScreenRect{0, 0, 1600, 800}, Color::white(), DrawOptions{.offsetU = offset});
+        const SurfacePtr p = picture();
+        for (const int x : {0, 117, 399}) {
+            SCOPED_TRACE("offset " + std::to_string(offset) + " x " + std::to_string(x));
+            EXPECT_EQ(pixelAt(*p, x, 40), grey) << "the clear sky leaves the background";
+            EXPECT_TRUE(near(pixelAt(*p, x, 110), Pixel{191, 64, 64, 255}, 3)) << toString(pixelAt(*p, x, 110));
+            EXPECT_EQ(pixelAt(*p, x, 170), blue);
+        }
+    }
+    // A see-through tint blends the opaque rows too.
+    renderer->beginFrame(Color::fromBytes(128, 128, 128));
+    renderer->drawSprite(*layer, ScreenRect{0, 0, 1600, 800}, Color::white(0.5f));
+    const SurfacePtr faded = picture();
+    EXPECT_TRUE(near(pixelAt(*faded, 50, 170), Pixel{64, 64, 191, 255}, 3)) << toString(pixelAt(*faded, 50, 170));
 }
