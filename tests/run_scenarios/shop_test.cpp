@@ -223,8 +223,10 @@ TEST_F(ShopOfAnAccount, OpeningTheShopOffline) {
         auto game = signedIn(opening.scene, {}, true);
         game->command("call " + ownerOf(opening.scene) + ".showShop");
         EXPECT_EQ(game->dump().shown("errorText2"), opening.failureShown);
-        game->frames(30);
-        const Dump d = game->dump();
+        // The refresh goes out on the HTTP client's own thread: wait for the proxy
+        // to see it (and, where none is due, long enough for a stray one to show).
+        const Dump d = run_scenarios::framesUntil(
+            *game, [&](const Dump&) { return !sent(recordPath).empty(); }, opening.refreshSent ? 10.0 : 0.5);
         EXPECT_TRUE(d.shown("shopPanel"));
         EXPECT_EQ(d.shown("errorText2"), opening.failureShown);
         EXPECT_FALSE(d.shown("errorText1"));
