@@ -27,7 +27,6 @@ using namespace hub_refs;
 using progress::Family;
 using progress::Quantity;
 
-constexpr std::string_view rateUsAddress = "market://details?id=";
 constexpr int mainPageBuildIndex = 0;
 
 }  // namespace
@@ -200,7 +199,7 @@ void repeatingBGStart::OnClickRateUs() {
         platform::log::warning("hub: no device service to open the store page");
         return;
     }
-    device->openAddress(std::string(rateUsAddress) + platform::device::appInfo().identifier);
+    device->openAddress(platform::device::rateThisAppAddress());
 }
 
 void repeatingBGStart::backToSTart() { scenes().load(mainPageBuildIndex); }

@@ -29,7 +29,6 @@ namespace key = progress::key;
 using objects::show;
 
 constexpr std::string_view hubScene = "start";
-constexpr std::string_view rateUsPrefix = "market://details?id=";
 // What the desktop's share says once the text is on the clipboard.
 constexpr std::string_view shareCopiedText = "main.shareCopied";
 
@@ -314,7 +313,7 @@ void mainPageScript::open(const std::string& address) {
 void mainPageScript::openStore() { open(publisherPageAddress); }
 void mainPageScript::openYoutube() { open(videoChannelAddress); }
 void mainPageScript::openFacebook() { open(socialPageAddress); }
-void mainPageScript::OnClickRateUs() { open(std::string(rateUsPrefix) + platform::device::appInfo().identifier); }
+void mainPageScript::OnClickRateUs() { open(platform::device::rateThisAppAddress()); }
 
 void mainPageScript::showSuggestionPanel() {
     show(suggestionRefused, false);

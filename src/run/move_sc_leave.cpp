@@ -23,7 +23,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view hubScene = "start";
-constexpr std::string_view rateUsAddress = "market://details?id=";
 
 void openAddress(platform::Engine& engine, std::string_view address) {
     platform::device::Device* device = engine.service<platform::device::Device>();
@@ -104,7 +103,7 @@ void move_sc::openStore() {
 
 void move_sc::OnClickRateUs() {
     refs::play(clickSound);
-    openAddress(engine(), std::string(rateUsAddress) + platform::device::appInfo().identifier);
+    openAddress(engine(), platform::device::rateThisAppAddress());
 }
 
 void move_sc::writeTotheFile() { startTask(sendTextToFile2()); }

@@ -24,6 +24,8 @@ const AppInfo& appInfo() {
     return info;
 }
 
+std::string rateThisAppAddress() { return "market://details?id=" + appInfo().identifier; }
+
 std::optional<std::string> browserAddress(std::string_view address, const AddressRules& rules) {
     for (const char c : address)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return std::nullopt;

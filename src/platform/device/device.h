@@ -17,6 +17,8 @@ struct AppInfo {
 };
 // Build constants (CMake project version and RUNNER_APP_ID).
 const AppInfo& appInfo();
+// The store's page of this app, where a player rates it ("market://details?id=" and the identifier).
+std::string rateThisAppAddress();
 
 // What the open-address service accepts: http and https addresses, and market
 // addresses ("market://details?id=...") which become the store's web page.

@@ -154,12 +154,7 @@ private:
         }
         const scenes::ShopPanel panel = scenes::buildShopPanel(scene, canvas, S, rigOperations<S>());
         if (panel.shopPanel == nullptr) throw std::logic_error("the shop panel was not built");
-        owner.shopPanel = panel.shopPanel;
-        owner.buyButton = panel.buyButton;
-        owner.buyButtonRhino = panel.buyButtonRhino;
-        owner.buyButtonTime = panel.buyButtonTime;
-        owner.errorText1 = panel.errorText1;
-        owner.errorText2 = panel.errorText2;
+        scenes::pointShopFields(owner, panel);
     }
 
     ShopScene scene_;
