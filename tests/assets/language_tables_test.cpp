@@ -161,7 +161,7 @@ TEST_F(LanguageTables, EachLanguageHasATableThatReadsWholeAsUtf8WithLfLines) {
 
 TEST_F(LanguageTables, EachTranslationHasTheEnglishIdentifiersAndPlaceholders) {
     const TextTable en = english();
-    ASSERT_TRUE(en.contains("titlePlay"));
+    ASSERT_TRUE(en.contains("titleGameName"));
     for (std::size_t i = 1; i < languageCodes.size(); ++i) {
         const auto faults = faultsAgainstEnglish(languageCodes[i], en, TextTable::parse(text(i)).table);
         EXPECT_TRUE(faults.empty()) << joined(faults);
