@@ -32,6 +32,12 @@ protected:
         if (object == nullptr) return "<hidden>";
         return ads_test::required(object->getComponent<ui::Text>(), name).text();
     }
+    const ui::Text& textNamed(const char* name) const {
+        return ads_test::required(ads_test::required(engine.find(name), name).getComponent<ui::Text>(), name);
+    }
+    platform::render::ScreenRect rectOf(const char* name) const {
+        return ui::screenRectOf(ads_test::required(engine.find(name), name));
+    }
     void tapOn(const char* name) {
         const platform::render::ScreenRect rect = ui::screenRectOf(ads_test::required(engine.find(name), name));
         input.pointer().tap({rect.x + rect.w / 2.0f, rect.y + rect.h / 2.0f});
@@ -133,6 +139,55 @@ TEST_F(AdOverlayTest, TheBannerStripFollowsTheBanner) {
         .destroyAd();
     frames(1);
     EXPECT_FALSE(shown("adBanner"));
+}
+
+// The ad in the player's language: Arabic takes the Arabic face of each text's
+// weight (Persian and Hindi keep the overlay's, as the screen files' texts do),
+// and in a language read from the right the badge that names the ad stands
+// top right, where reading starts, and the close control top left.
+struct OverlayLanguage {
+    int chosen;  // "chossenLang": the language list's position + 1
+    const char* badge;
+    const char* boldFont;
+    const char* regularFont;
+    bool fromTheRight;
+};
+
+TEST_F(AdOverlayTest, TheAdReadsInTheChosenLanguagesFaceAndDirection) {
+    const OverlayLanguage languages[] = {
+        {1, "Ad", "NotoSans-Bold", "NotoSans-Regular", false},
+        {2, "\u0625\u0639\u0644\u0627\u0646", "NotoSansArabic-Bold", "NotoSansArabic-Regular", true},
+        {16, "\u062A\u0628\u0644\u06CC\u063A", "NotoSans-Bold", "NotoSans-Regular", true},
+        {17, "\u0935\u093F\u091C\u094D\u091E\u093E\u092A\u0928", "NotoSans-Bold", "NotoSans-Regular", false},
+    };
+    for (const OverlayLanguage& language : languages) {
+        SCOPED_TRACE("chossenLang " + std::to_string(language.chosen));
+        store.setInt("chossenLang", language.chosen);
+        loadRun();  // the texts follow the language from the next scene on
+        startVideo();
+        ASSERT_TRUE(shown("adScreen"));
+        EXPECT_EQ(textOf("adLabel"), language.badge);
+        EXPECT_EQ(textNamed("adLabel").font(), language.boldFont);
+        EXPECT_EQ(textNamed("adTitle").font(), language.boldFont);
+        EXPECT_EQ(textNamed("adCountdownCaption").font(), language.regularFont);
+        EXPECT_EQ(textNamed("adToastText").font(), language.regularFont);
+        // Digits read the same everywhere: the countdown keeps its Latin face.
+        EXPECT_EQ(textNamed("adCountdown").font(), "NotoSans-Bold");
+        const platform::render::ScreenRect badge = rectOf("adBadge");
+        const platform::render::ScreenRect close = rectOf("adCloseButton");
+        EXPECT_EQ(badge.x > close.x, language.fromTheRight);
+        // Each keeps its margin from the edge it stands at.
+        const float badgeEdge =
+            language.fromTheRight ? platform::render::referenceWidth - (badge.x + badge.w) : badge.x;
+        const float closeEdge =
+            language.fromTheRight ? close.x : platform::render::referenceWidth - (close.x + close.w);
+        EXPECT_FLOAT_EQ(badgeEdge, 48.0f);
+        EXPECT_FLOAT_EQ(closeEdge, 48.0f);
+        EXPECT_FLOAT_EQ(badge.y, 48.0f);
+        EXPECT_FLOAT_EQ(close.y, 48.0f);
+        provider->pressClose();
+        seconds(4.2);
+    }
 }
 
 // The pictures: a grey game screen, then the ad over it, then the banner.

@@ -2,22 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "online/i18n_text_translator.h"
 #include "platform/ads/ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/device/device.h"
+#include "platform/store/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_bidi.h"
 #include "platform/ui/text_table.h"
+#include "platform/ui/text_utf8.h"
 
 namespace game::hub {
 namespace {
@@ -35,6 +40,7 @@ constexpr Color inkDark{0.15f, 0.15f, 0.17f, 1.0f};
 constexpr Color captionGrey{0.7f, 0.7f, 0.72f, 1.0f};
 constexpr Color toastGrey{0.18f, 0.18f, 0.2f, 0.92f};
 constexpr float bannerHeight = 96.0f;  // a smart banner on a landscape phone
+constexpr float badgeMargin = 10.0f;
 constexpr const char* boldFont = "NotoSans-Bold";
 namespace text = ad_overlay_text;
 
@@ -50,14 +56,35 @@ ui::RectLayout at(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5
     return layout;
 }
 
-ui::Text& label(GameObject& object, const std::string& words, int size, Color color, const char* font = nullptr) {
+// The language's face for the overlay's words, as the screen files' texts get
+// it (Arabic switches to the Arabic face of the same weight); none: the font given.
+using FontRule = std::function<void(ui::Text&, std::string_view)>;
+
+ui::Text& label(GameObject& object, const std::string& words, int size, Color color, const FontRule& rule,
+                const char* font = nullptr) {
     ui::Text& t = object.addComponent<ui::Text>();
     t.setText(words);
     t.setFontSize(size);
     t.setColor(color);
     t.alignment = ui::TextAnchor::middleCenter;
     if (font != nullptr) t.setFont(font);
+    if (rule) rule(t, {});
     return t;
+}
+
+// A corner of the screen seen from the other side: in a language read from the
+// right, the badge that names the ad comes first (top right) and the close
+// control stands where reading ends (top left), as on an Arabic phone.
+ui::RectLayout mirroredCorner(ui::RectLayout layout) {
+    layout.anchorMin.x = 1.0f - layout.anchorMin.x;
+    layout.anchorMax.x = 1.0f - layout.anchorMax.x;
+    layout.pivot.x = 1.0f - layout.pivot.x;
+    layout.anchoredPosition.x = -layout.anchoredPosition.x;
+    return layout;
+}
+
+bool readsFromTheRight(const std::string& words) {
+    return ui::paragraphDirection(ui::decodeUtf8(words)) == ui::TextDirection::rightToLeft;
 }
 
 void show(const platform::Ref<GameObject>& object, bool shown) {
@@ -85,22 +112,33 @@ void AdOverlay::awake() {
     GameObject& root = gameObject();
     root.addComponent<ui::Canvas>().sortingOrder = canvasOrder;
     const ui::TextTable& texts = ui::texts(engine());
+    const FontRule fonts = online::screenTextFonts(engine().service<platform::PrefsStore>());
+    const std::string badgeWords = texts.get(text::badge);
+    const bool fromTheRight = readsFromTheRight(badgeWords);
+    const auto corner = [fromTheRight](ui::RectLayout layout) {
+        return fromTheRight ? mirroredCorner(layout) : layout;
+    };
 
     // The full-screen ad: it catches every press, so the game below gets none.
     GameObject& screen = child(root, "adScreen", ui::RectLayout::filling());
     screen.addComponent<ui::Image>().setColor(shade);
-    GameObject& badge = child(screen, "adBadge", at({0.0f, 1.0f}, {48.0f, -48.0f}, {150.0f, 76.0f}, {0.0f, 1.0f}));
+    GameObject& badge =
+        child(screen, "adBadge", corner(at({0.0f, 1.0f}, {48.0f, -48.0f}, {150.0f, 76.0f}, {0.0f, 1.0f})));
     badge.addComponent<ui::Image>().setColor(badgeGold);
-    // "Ad" is short; its translations ("Anzeige", "Реклама") shrink to stay on the badge.
-    label(child(badge, "adLabel", ui::RectLayout::filling()), texts.get(text::badge), 46, inkDark, boldFont)
-        .minFontSize = 26;
+    // "Ad" is short; its translations ("Anzeige", "Реклама", "विज्ञापन") shrink to
+    // stay on the badge, a little in from its edges.
+    ui::RectLayout inset = ui::RectLayout::filling();
+    inset.sizeDelta = {-badgeMargin * 2.0f, 0.0f};
+    label(child(badge, "adLabel", inset), badgeWords, 46, inkDark, fonts, boldFont).minFontSize = 26;
     title_ = &label(child(screen, "adTitle", at({0.5f, 0.5f}, {0.0f, 150.0f}, {1400.0f, 130.0f})), "", 84,
-                    Color::white(), boldFont);
+                    Color::white(), fonts, boldFont);
+    // Digits are the same in every language: the countdown keeps its Latin face.
     countdown_ = &label(child(screen, "adCountdown", at({0.5f, 0.5f}, {0.0f, -20.0f}, {600.0f, 200.0f})), "", 150,
-                        Color::white(), boldFont);
+                        Color::white(), {}, boldFont);
     label(child(screen, "adCountdownCaption", at({0.5f, 0.5f}, {0.0f, -150.0f}, {600.0f, 70.0f})),
-          texts.get(text::secondsCaption), 44, captionGrey);
-    GameObject& close = child(screen, "adCloseButton", at({1.0f, 1.0f}, {-48.0f, -48.0f}, {120.0f, 120.0f}, {1.0f, 1.0f}));
+          texts.get(text::secondsCaption), 44, captionGrey, fonts);
+    GameObject& close =
+        child(screen, "adCloseButton", corner(at({1.0f, 1.0f}, {-48.0f, -48.0f}, {120.0f, 120.0f}, {1.0f, 1.0f})));
     ui::Image& closeImage = close.addComponent<ui::Image>();
     closeImage.setColor(closeGrey);
     ui::Button& closeButton = close.addComponent<ui::Button>();
@@ -109,13 +147,14 @@ void AdOverlay::awake() {
     closeButton.onClick.addListener([self] {
         if (AdOverlay* overlay = self.get()) overlay->pressClose();
     });
-    label(child(close, "adCloseLabel", ui::RectLayout::filling()), texts.get(text::close), 64, inkDark, boldFont);
+    label(child(close, "adCloseLabel", ui::RectLayout::filling()), texts.get(text::close), 64, inkDark, fonts,
+          boldFont);
     screen.setActive(false);
     screen_ = screen.ref();
 
     GameObject& banner = child(root, "adBanner", bannerStrip(false));
     banner.addComponent<ui::Image>().setColor(bannerPaper);
-    label(child(banner, "adBannerLabel", ui::RectLayout::filling()), texts.get(text::banner), 40, inkDark);
+    label(child(banner, "adBannerLabel", ui::RectLayout::filling()), texts.get(text::banner), 40, inkDark, fonts);
     banner.setActive(false);
     banner_ = banner.ref();
 
@@ -125,7 +164,7 @@ void AdOverlay::awake() {
     toastImage.setColor(toastGrey);
     toastImage.raycastTarget = false;
     GameObject& toastLine = child(toast, "adToastText", at({0.5f, 0.5f}, {}, {1480.0f, 120.0f}));
-    toastText_ = &label(toastLine, "", 36, Color::white());
+    toastText_ = &label(toastLine, "", 36, Color::white(), fonts);
     toast.setActive(false);
     toast_ = toast.ref();
 
