@@ -53,6 +53,14 @@ void fillContinueOffer(game::move_sc& run, GameObject& layer) {
     run.sorryText = objectAt(layer, "continueCard/sorryText");
     run.buyDiamondsButton = objectAt(layer, "continueCard/buyDiamondsButton");
     run.buyDiamondsButtonLoading = objectAt(layer, "continueCard/buyDiamondsButtonLoading");
+    // A reader from the right meets the offer first: the price button and the
+    // video (or its loading sign) change sides, and the diamond comes to the
+    // left of the price so that it follows the number.
+    GameObject* buy = objectAt(layer, "continueCard/buyContinueButton");
+    GameObject* buyLabel = objectAt(layer, "continueCard/buyContinueButton/buyContinueLabel");
+    platform::ui::Text* buyWords = buyLabel != nullptr ? buyLabel->getComponent<platform::ui::Text>() : nullptr;
+    orderForReading(buyWords, {buy, run.buyDiamondsButton.get(), run.buyDiamondsButtonLoading.get()});
+    orderForReading(buyWords, {buyLabel, objectAt(layer, "continueCard/buyContinueButton/buyContinueDiamond")});
     // What the player has, as the top bar's counter says (it counts a watched video in).
     if (GameObject* held = objectAt(layer, "continueCard/diamondsHeld/diamondsHeldCount"))
         held->addComponent<widgets::TextMirror>(run.jewelScoreText);
