@@ -8,14 +8,16 @@
 #include <string>
 #include <utility>
 
-#include "online/account_calls.h"
 #include "online/refresh.h"
 #include "online/reply_kind.h"
 #include "online/server_link.h"
+#include "online/session.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/prefs_store.h"
+#include "progress/keys.h"
 #include "progress/namespaced_keys.h"
+#include "protocol/endpoints.h"
 #include "protocol/requests.h"
 
 namespace game::hub {
@@ -41,29 +43,42 @@ ItemFacts factsOf(ShopItem item) {
 
 int indexOf(ShopItem item) { return static_cast<int>(item); }
 
+// Whether the item's count can take its amount. A stored value no play can
+// reach (a negative count, one the amount would carry past the integer range)
+// is a broken store: logged, and nothing is added to it.
+bool countTakes(const platform::PrefsStore& store, std::string_view countKey, ShopItem item) {
+    const ItemFacts facts = factsOf(item);
+    const int count = store.getInt(countKey);
+    if (count >= 0 && count <= std::numeric_limits<int>::max() - facts.amount) return true;
+    platform::log::error("shop: the stored \"" + std::string(countKey) + "\" (" + std::to_string(count) +
+                         ") is out of range; no " + facts.name + " are bought");
+    return false;
+}
+
 // Whether the stored totals of `ns` can pay for `item` and take what it adds.
 // Too few points is the ordinary refusal; a stored value no play can reach (a
 // negative total, a count the amount would carry past the integer range) is a
 // broken store: refused as well, and logged, so that it never turns into a
 // purchase or a total below zero.
 bool affordable(const platform::PrefsStore& store, Namespace ns, ShopItem item) {
-    const ItemFacts facts = factsOf(item);
     const std::string_view pointsKey = progress::keyOf(Quantity::points, ns);
-    const std::string_view countKey = progress::keyOf(facts.quantity, ns);
+    const std::string_view countKey = progress::keyOf(factsOf(item).quantity, ns);
     const int points = store.getInt(pointsKey);
-    const int count = store.getInt(countKey);
     if (points < 0) {
         platform::log::error("shop: the stored \"" + std::string(pointsKey) + "\" (" + std::to_string(points) +
                              ") is below zero; nothing is bought");
         return false;
     }
-    if (count < 0 || count > std::numeric_limits<int>::max() - facts.amount) {
-        platform::log::error("shop: the stored \"" + std::string(countKey) + "\" (" + std::to_string(count) +
-                             ") is out of range; no " + facts.name + " are bought");
-        return false;
-    }
+    if (!countTakes(store, countKey, item)) return false;
     return points >= protocol::shopPrice;
 }
+
+// What a shop write came to on the device.
+enum class WriteOutcome {
+    refused,       // the server did not take it (no reply, an error status)
+    bought,        // the purchase is on the device
+    unaffordable,  // the server took it, but the device's points no longer pay (or a stored count is broken)
+};
 
 // The exchange itself: the price off the points, the amount onto the item's count.
 void pay(platform::PrefsStore& store, Namespace ns, ShopItem item) {
@@ -72,6 +87,74 @@ void pay(platform::PrefsStore& store, Namespace ns, ShopItem item) {
     const std::string_view countKey = progress::keyOf(facts.quantity, ns);
     store.setInt(pointsKey, store.getInt(pointsKey) - protocol::shopPrice);
     store.setInt(countKey, store.getInt(countKey) + facts.amount);
+}
+
+// The two account totals a shop write sends: the points after the price and
+// the item's count after its amount.
+struct SentTotals {
+    int points = 0;
+    int count = 0;
+};
+
+SentTotals totalsSent(const platform::PrefsStore& store, ShopItem item) {
+    const ItemFacts facts = factsOf(item);
+    return {store.getInt(progress::keyOf(Quantity::points, Namespace::account)) - protocol::shopPrice,
+            store.getInt(progress::keyOf(facts.quantity, Namespace::account)) + facts.amount};
+}
+
+// Puts a purchase that the server took onto the device, once. A total that
+// already holds what the write sent was brought by a record download that
+// reached the server after the write (the shop's opening in the next scene
+// brings the points and keeps the device's counters; a purchase's own download
+// brings both): it stays as it is, so nothing is charged or added twice.
+// Otherwise the price comes off the points as they are now, if they still pay.
+WriteOutcome settle(platform::PrefsStore& store, ShopItem item, SentTotals sent) {
+    const ItemFacts facts = factsOf(item);
+    const std::string_view pointsKey = progress::keyOf(Quantity::points, Namespace::account);
+    const std::string_view countKey = progress::keyOf(facts.quantity, Namespace::account);
+    const bool charged = store.getInt(pointsKey) == sent.points;
+    const bool added = store.getInt(countKey) == sent.count;
+    if (charged && added) {
+        platform::log::info(std::string("shop: the ") + facts.name + " bought are on the device already");
+        return WriteOutcome::bought;
+    }
+    if (!charged && !affordable(store, Namespace::account, item)) return WriteOutcome::unaffordable;
+    if (!added && !countTakes(store, countKey, item)) return WriteOutcome::unaffordable;
+    if (!charged) store.setInt(pointsKey, store.getInt(pointsKey) - protocol::shopPrice);
+    if (!added) store.setInt(countKey, store.getInt(countKey) + facts.amount);
+    return WriteOutcome::bought;
+}
+
+// The write of `item` with the account keys as they are now. Its reply is
+// settled where it arrives, in the HTTP client's delivery, and not in the task
+// that waits for it: a player who leaves the scene before the reply still gets
+// what the server took, and the next full write-back does not send the totals
+// from before the purchase over it. A reply for an account that is no longer
+// the signed-in one changes nothing on the device (the purchase stays on the
+// server, and comes with that account's next download).
+platform::Pending<WriteOutcome> sendPurchase(online::ServerLink& link, ShopItem item) {
+    platform::PrefsStore& store = link.store();
+    const std::string account = store.getString(progress::key::userNamePref);
+    const protocol::AccountKeyReader read = [&store](std::string_view key) { return store.getInt(key); };
+    const std::vector<protocol::FormField> fields =
+        protocol::shopWriteForm(item, account, read, online::sessionToken(store));
+    const SentTotals sent = totalsSent(store, item);
+    const platform::Completer<WriteOutcome> completer;
+    platform::PrefsStore* const keys = &store;
+    link.http().send(
+        online::buildRequest(link, protocol::endpoint::shopWrite, fields),
+        [keys, item, sent, account, completer](const platform::net::HttpResponse& reply) {
+            if (!online::writeSucceeded(reply)) {
+                completer.complete(WriteOutcome::refused);
+            } else if (progress::isGuest(*keys) || keys->getString(progress::key::userNamePref) != account) {
+                platform::log::warning("shop: a purchase of " + account +
+                                       " came back after the player left that account; it stays on the server");
+                completer.complete(WriteOutcome::refused);
+            } else {
+                completer.complete(settle(*keys, item, sent));
+            }
+        });
+    return completer.pending();
 }
 
 }  // namespace
@@ -323,14 +406,9 @@ platform::Task Shop::write(ShopItem item, Claim claim) {
         showButton(item, true);
         co_return;
     }
-    const platform::net::HttpResponse reply = co_await online::sendShopWrite(*server, item);
+    const WriteOutcome outcome = co_await sendPurchase(*server, item);
     showButton(item, true);
-    if (!online::writeSucceeded(reply)) {
-        showFailure();
-        co_return;
-    }
-    if (affordable(store(), Namespace::account, item)) {
-        pay(store(), Namespace::account, item);
+    if (outcome == WriteOutcome::bought) {
         showSuccess();
     } else {
         showFailure();

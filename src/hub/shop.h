@@ -28,7 +28,11 @@
 // previous write left on the server, and no reply applies a change twice.
 //
 // The tasks run on the owner, so they end with its scene; whatever the server
-// already received stays there and comes back with the next download.
+// already received stays there and comes back with the next download. A write
+// the server took is put on the device when its reply arrives, whether or not
+// its task is still there to show the message: leaving the scene before the
+// reply neither loses the purchase nor, when a download brought the server's
+// new totals first, applies it twice.
 
 #include <cstdint>
 #include <deque>
