@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "online/account_calls.h"
 #include "online/refresh.h"
 #include "online/reply_kind.h"
 #include "online/server_link.h"
@@ -17,7 +18,6 @@
 #include "platform/store/prefs_store.h"
 #include "progress/keys.h"
 #include "progress/namespaced_keys.h"
-#include "protocol/endpoints.h"
 #include "protocol/requests.h"
 
 namespace game::hub {
@@ -135,14 +135,11 @@ WriteOutcome settle(platform::PrefsStore& store, ShopItem item, SentTotals sent)
 platform::Pending<WriteOutcome> sendPurchase(online::ServerLink& link, ShopItem item) {
     platform::PrefsStore& store = link.store();
     const std::string account = store.getString(progress::key::userNamePref);
-    const protocol::AccountKeyReader read = [&store](std::string_view key) { return store.getInt(key); };
-    const std::vector<protocol::FormField> fields =
-        protocol::shopWriteForm(item, account, read, online::sessionToken(store));
     const SentTotals sent = totalsSent(store, item);
     const platform::Completer<WriteOutcome> completer;
     platform::PrefsStore* const keys = &store;
     link.http().send(
-        online::buildRequest(link, protocol::endpoint::shopWrite, fields),
+        online::shopWriteRequest(link, item),
         [keys, item, sent, account, completer](const platform::net::HttpResponse& reply) {
             if (!online::writeSucceeded(reply)) {
                 completer.complete(WriteOutcome::refused);

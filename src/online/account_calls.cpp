@@ -7,6 +7,7 @@
 #include "online/session.h"
 #include "online/unsent_record.h"
 #include "platform/core/log.h"
+#include "platform/net/http_task.h"
 #include "progress/keys.h"
 #include "protocol/record.h"
 #include "protocol/requests.h"
@@ -50,12 +51,16 @@ platform::Task createAccount(ServerLink& link, std::string name, std::string cou
     logWrite(created, reply, /*withErrorText=*/false);
 }
 
-platform::Pending<platform::net::HttpResponse> sendShopWrite(ServerLink& link, protocol::ShopItem item) {
+platform::net::HttpRequest shopWriteRequest(ServerLink& link, protocol::ShopItem item) {
     platform::PrefsStore& store = link.store();
     const protocol::AccountKeyReader read = [&store](std::string_view key) { return store.getInt(key); };
-    return send(link, protocol::endpoint::shopWrite,
-                protocol::shopWriteForm(item, store.getString(progress::key::userNamePref), read,
-                                        sessionToken(store)));
+    return buildRequest(link, protocol::endpoint::shopWrite,
+                        protocol::shopWriteForm(item, store.getString(progress::key::userNamePref), read,
+                                                sessionToken(store)));
+}
+
+platform::Pending<platform::net::HttpResponse> sendShopWrite(ServerLink& link, protocol::ShopItem item) {
+    return platform::net::send(link.http(), shopWriteRequest(link, item));
 }
 
 }  // namespace game::online
