@@ -29,6 +29,8 @@
 #include "platform/scene_file/settings_reader.h"
 #include "platform/scene_file/text_styles.h"
 #include "platform/store/prefs_store.h"
+#include "platform/render/screen_geometry.h"
+#include "platform/ui/narrow_layout.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_bidi.h"
@@ -75,6 +77,42 @@ sf::PreparedComponent frameCycle(const nlohmann::json& settings) {
             pictures.push_back(std::move(sprite));
         }
         object.addComponent<widgets::FrameCycle>(std::move(pictures), rate);
+    };
+}
+
+// A screen's second placement for narrow screens (4:3 up to the threshold); read
+// once when the file loads, like the rect it changes.
+sf::PreparedComponent narrowLayout(const nlohmann::json& settings) {
+    const sf::SettingsReader read(settings,
+                                  {"belowAspect", "anchor", "anchorMin", "anchorMax", "pivot", "size", "offset", "scale"});
+    platform::ui::NarrowPlacement made;
+    made.belowAspect = read.number("belowAspect", made.belowAspect);
+    // A threshold at 4:3 or below would never apply; one beyond 64:27 always would.
+    if (!(made.belowAspect > platform::render::narrowestWidth / platform::render::referenceHeight) ||
+        !(made.belowAspect <= platform::render::widestWidth / platform::render::referenceHeight))
+        throw sf::SettingsError("setting \"belowAspect\" must lie above 4:3 (1.34) and at most 64:27 (2.37)");
+    if (read.has("anchor") && (read.has("anchorMin") || read.has("anchorMax")))
+        throw sf::SettingsError("give \"anchor\" or \"anchorMin\" and \"anchorMax\", not both");
+    auto given = [&read](std::string_view key) -> std::optional<platform::Vec2> {
+        if (!read.has(key)) return std::nullopt;
+        return read.vec2(key, {});
+    };
+    made.anchorMin = read.has("anchor") ? given("anchor") : given("anchorMin");
+    made.anchorMax = read.has("anchor") ? given("anchor") : given("anchorMax");
+    made.pivot = given("pivot");
+    made.size = given("size");
+    made.offset = given("offset");
+    made.scale = given("scale");
+    if (made.changesNothing())
+        throw sf::SettingsError("a narrow layout that changes nothing: give \"offset\", \"size\", \"scale\", ...");
+    if (made.scale && !(made.scale->x > 0.0f && made.scale->y > 0.0f))
+        throw sf::SettingsError("setting \"scale\" must be above zero");
+    return [made](platform::GameObject& object, const sf::BuildContext&) {
+        if (object.getComponent<platform::ui::RectTransform>() == nullptr)
+            throw sf::SettingsError("a narrow layout needs the object's \"rect\"");
+        auto& layout = object.addComponent<platform::ui::NarrowLayout>(made);
+        // Before the scene's builder reads or mirrors the rect, and before the first frame.
+        layout.fit();
     };
 }
 
@@ -133,6 +171,7 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
         object.addComponent<widgets::BannerWhileShown>();
     });
     registry.addPrepared("FrameCycle", frameCycle);
+    registry.addPrepared("NarrowLayout", narrowLayout);
     // The main page's leaderboard panel: its loading text, rank and rank title by path.
     registry.add("HighscoreTable", [](platform::GameObject& object, const nlohmann::json& settings, const sf::BuildContext&) {
         const sf::SettingsReader read(settings, object, {"loadingtext", "rankNo", "rankNotitle"});

@@ -210,7 +210,7 @@ TEST(NewRecord, WithoutOneNoBanner) {
 }
 
 // The runner lying after the death beat, and the dizzy stars over it, are in
-// view beside the results card and its buttons at 16:9 and at 64:27.
+// view beside the results card and its buttons at 4:3, 16:9 and 64:27.
 class ResultsBesideTheRunner : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ResultsBesideTheRunner, NoPartOfThePanelCoversIt) {
@@ -239,8 +239,8 @@ TEST_P(ResultsBesideTheRunner, NoPartOfThePanelCoversIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SixteenToNineAndSixtyFourToTwentySeven, ResultsBesideTheRunner,
-                         ::testing::Values("1920x1080", "2560x1080"));
+INSTANTIATE_TEST_SUITE_P(FourByThreeToSixtyFourToTwentySeven, ResultsBesideTheRunner,
+                         ::testing::Values("1024x768", "1920x1080", "2560x1080"));
 
 // On the rhino a jump sets the jump parameter on the rhino's own controller,
 // which knows it (and gallops on).

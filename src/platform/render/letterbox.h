@@ -1,7 +1,7 @@
 #pragma once
 // Fits the reference screen into an output of any size: 1080 reference units
 // fill the output's height and the reference screen is as wide as the output,
-// so every aspect from 16:9 to 64:27 is filled edge to edge. Beyond those the
+// so every aspect from 4:3 to 64:27 is filled edge to edge. Beyond those the
 // picture keeps the nearest of them, centred, with black bars on the sides (a
 // wider output) or above and below (a taller one). The game never sees a
 // stretched picture.

@@ -2,7 +2,7 @@
 // Points and rectangles on the screen. Two screen spaces exist:
 //  - reference coordinates: 1080 units tall, origin at the top-left, y down (the
 //    UI canvas works in these); as wide as the output's aspect makes them, from
-//    1440 (4:3) to 2520 (21:9), 1920 at the 16:9 every layout is designed for;
+//    1440 (4:3) to 2560 (64:27), 1920 at the 16:9 every layout is designed for;
 //  - output pixels: the real pixels of the window or the headless picture.
 // The letterbox (letterbox.h) converts between them.
 
@@ -32,11 +32,11 @@ struct ScreenRect {
 // The design resolution of every screen of the game (landscape).
 inline constexpr float referenceWidth = 1920.0f;
 inline constexpr float referenceHeight = 1080.0f;
-// The narrowest and widest screens filled edge to edge: 16:9, and 64:27 (2560x1080,
-// a little beyond 21:9). Beyond them the picture keeps the nearest aspect and bars
-// fill the rest. Narrower screens (4:3 tablets) keep bars above and below until
-// the run's top row of counters is laid out for them: in 1440 units it overlaps.
-inline constexpr float narrowestWidth = referenceWidth;
+// The narrowest and widest screens filled edge to edge: 4:3 (a tablet, 1440 units
+// wide), and 64:27 (2560x1080, a little beyond 21:9). Beyond them the picture keeps
+// the nearest aspect and bars fill the rest: a squarer screen gets bars above and
+// below, a wider one at the sides.
+inline constexpr float narrowestWidth = referenceHeight * 4.0f / 3.0f;
 inline constexpr float widestWidth = referenceHeight * 64.0f / 27.0f;
 
 // Space kept clear of notches and rounded corners, in output pixels, per edge.

@@ -12,7 +12,7 @@ using platform::render::SafeInsets;
 using platform::render::ScreenRect;
 using platform::render::WorldView;
 
-TEST(Letterbox, FillsEveryScreenFromSixteenByNineToTheWidest) {
+TEST(Letterbox, FillsEveryScreenFromFourByThreeToTheWidest) {
     struct Case {
         int width;
         int height;
@@ -24,8 +24,11 @@ TEST(Letterbox, FillsEveryScreenFromSixteenByNineToTheWidest) {
         {1280, 720, 1920, {0, 0, 1280, 720}},
         {2340, 1080, 2340, {0, 0, 2340, 1080}},  // a 19.5:9 phone: filled, more world at the sides
         {2560, 1080, 2560, {0, 0, 2560, 1080}},  // the widest filled
-        {1024, 768, 1920, {0, 96, 1024, 576}},   // 4:3: bars above and below (its top row needs 16:9)
-        {800, 800, 1920, {0, 175, 800, 450}},    // square: bars above and below
+        {1024, 768, 1440, {0, 0, 1024, 768}},    // a 4:3 tablet: filled, less world at the sides
+        {2048, 1536, 1440, {0, 0, 2048, 1536}},  // the same aspect at twice the pixels
+        {1280, 800, 1728, {0, 0, 1280, 800}},    // 16:10, between the two
+        {1280, 1024, 1440, {0, 32, 1280, 960}},  // 5:4, squarer than 4:3: bars above and below
+        {800, 800, 1440, {0, 100, 800, 600}},    // square: bars above and below
         {3000, 1000, 2560, {315, 0, 2370, 1000}},  // wider than the widest: bars left and right
     };
     for (const Case& c : cases) {
@@ -66,6 +69,8 @@ TEST(Letterbox, TheSafeAreaKeepsClearOfTheInsets) {
         {1280, 720, {0, 20, 0, 40}, {0, 30, 1920, 990}},      // scaled by 1.5 into reference units
         {3000, 1000, {415, 0, 0, 0}, {108, 0, 2560, 1080}},   // the 315 px bar already keeps 315 of it clear
         {1920, 1080, {2000, 0, 2000, 0}, {480, 0, 960, 1080}},  // absurd insets: the middle half stays
+        {1024, 768, {32, 0, 32, 24}, {45, 0, 1350, 1046}},     // a tablet's rounded corners, 1.40625 units a pixel
+        {1280, 1024, {0, 40, 0, 40}, {0, 9, 1440, 1062}},      // the 32 px bars keep 32 of each 40 clear
     };
     for (const Case& c : cases) {
         const Letterbox box(c.width, c.height, c.insets);
@@ -94,6 +99,27 @@ TEST(WorldView, DefaultShowsTenMetresOfHeight) {
     EXPECT_EQ(view.toReference(Vec2{0, 0}), (ScreenPoint{960, 540}));
     EXPECT_EQ(view.toReference(Vec2{1, 1}), (ScreenPoint{1068, 432}));
     EXPECT_EQ(view.toReference(Vec2{-5, -5}), (ScreenPoint{420, 1080}));
+}
+
+// The world keeps its height on every screen; a narrower one shows less of it
+// at both sides, the camera's centre staying in the middle.
+TEST(WorldView, KeepsItsHeightAndNarrowsWithTheScreen) {
+    struct Case {
+        float screenWidth;
+        float worldWidth;
+        float leftEdge;  // the world x at the screen's left edge, the camera at 0
+    };
+    const Case cases[] = {{1440, 13.333f, -6.667f}, {1920, 17.778f, -8.889f}, {2560, 23.704f, -11.852f}};
+    const platform::render::ScreenLayout before = platform::render::currentScreen();
+    for (const Case& c : cases) {
+        platform::render::setCurrentScreen({c.screenWidth, ScreenRect{0, 0, c.screenWidth, 1080}});
+        const WorldView view;
+        EXPECT_FLOAT_EQ(view.worldHeight(), 10.0f) << c.screenWidth;
+        EXPECT_NEAR(view.worldWidth(), c.worldWidth, 1e-3f) << c.screenWidth;
+        EXPECT_NEAR(view.toWorld(ScreenPoint{0, 540}).x, c.leftEdge, 1e-3f) << c.screenWidth;
+        EXPECT_EQ(view.toReference(Vec2{0, 0}), (ScreenPoint{c.screenWidth / 2.0f, 540})) << c.screenWidth;
+    }
+    platform::render::setCurrentScreen(before);
 }
 
 TEST(WorldView, FollowsTheCameraAndRoundTrips) {
