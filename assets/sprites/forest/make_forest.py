@@ -260,13 +260,16 @@ def background_far():
 def background_near():
     """The near layer, 24 x 10 m, seamless: trunks of different heights with
     their crowns, hanging vines and a bushy floor in soft, misty greens (so the
-    level's own pieces stand out in front), clear sky above. Slides at 0.035 of
-    its width a second and stops when the run ends."""
+    level's own pieces stand out in front), clear sky above. The floor darkens
+    into shade towards the bottom, so a gap in the ground reads as a drop. Slides
+    at 0.035 of its width a second and stops when the run ends."""
     W, H = 2400, 1000
     defs = [linear("bnTrunk", [(0, "#8a7562"), (1, "#5e4c3e")], 0, 0, 1, 0),
             radial("bnCanopy", [(0, "#9fd488"), (0.6, "#6aa85e"), (1, "#467e44")], cx=0.4, cy=0.3, r=0.9),
             radial("bnCanopy2", [(0, "#8cc47a"), (0.6, "#5a9852"), (1, "#3c6e3c")], cx=0.4, cy=0.3, r=0.9),
-            linear("bnFloor", [(0, "#5f9a52"), (1, "#3c6e3c")], 0, 0, 0, 1)]
+            # The undergrowth's top stays a soft green; below it the floor sinks into
+            # deep shade, which is what a gap in the ground shows: a pit, not a bush.
+            linear("bnFloor", [(0, "#56924c"), (0.16, "#36623a"), (0.36, "#1d331b"), (1, "#0a1108")], 0, 0, 0, 1)]
     line = "#4a5a3a"
     parts = []
     trees = [(150, 470, 56, 1), (470, 580, 44, 2), (800, 440, 64, 1), (1130, 610, 40, 2), (1420, 500, 58, 1),
