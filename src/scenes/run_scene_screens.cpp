@@ -37,6 +37,7 @@
 #include "progress/world_table.h"
 #include "run/move_sc.h"
 #include "run/move_sc_operations.h"
+#include "scenes/forest_backdrop.h"
 #include "scenes/main_page_scene.h"
 #include "scenes/run_scene_parts.h"
 #include "widgets/run_widgets.h"
@@ -133,6 +134,8 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
         object.addComponent<widgets::BannerWhileShown>();
     });
     registry.addPrepared("FrameCycle", frameCycle);
+    // The moving parts of the forest behind the hub (its clouds, crowns and idle runner).
+    registerBackdropComponents(registry);
     // The main page's leaderboard panel: its loading text, rank and rank title by path.
     registry.add("HighscoreTable", [](platform::GameObject& object, const nlohmann::json& settings, const sf::BuildContext&) {
         const sf::SettingsReader read(settings, object, {"loadingtext", "rankNo", "rankNotitle"});
