@@ -37,27 +37,27 @@ platform::Vec2 layerSizeOf(const platform::GameObject& layer) {
 platform::Vec2 wholePixels(platform::Vec2 size) { return {std::round(size.x), std::round(size.y)}; }
 
 struct CloudPlace {
-    int picture;   // cloud_<picture>.svg, 325 x 175 art pixels
-    float y;       // its centre below the layer's top, in art pixels
-    float speed;   // reference pixels a second; the larger, nearer ones drift faster
+    int picture;  // cloud_<picture>.svg, 325 x 175 art pixels
+    float y;      // its centre below the layer's top, in art pixels
+    float speed;  // reference pixels a second; the larger, nearer ones drift faster
 };
 // Spread evenly round the way they drift, the first just leaving on the left.
-constexpr std::array<CloudPlace, 4> cloudPlaces{{{0, 120.0f, 12.0f}, {2, 205.0f, 8.0f}, {1, 95.0f, 10.5f},
-                                                  {2, 170.0f, 9.0f}}};
+constexpr std::array<CloudPlace, 4> cloudPlaces{
+    {{0, 120.0f, 12.0f}, {2, 205.0f, 8.0f}, {1, 95.0f, 10.5f}, {2, 170.0f, 9.0f}}};
 constexpr platform::Vec2 cloudArt{325.0f, 175.0f};
 
 struct CrownPlace {
-    float x, top;   // the trunk's top in the trunks' art (make_forest.py, TREES)
-    float period;   // seconds a swing
-    float phase;    // how far into its swing it starts
+    float x, top;  // the trunk's top in the trunks' art (make_forest.py, TREES)
+    float period;  // seconds a swing
+    float phase;   // how far into its swing it starts
 };
 constexpr std::array<CrownPlace, 7> crownPlaces{{{150.0f, 470.0f, 6.2f, 0.0f},
-                                                  {470.0f, 580.0f, 5.3f, 0.45f},
-                                                  {800.0f, 440.0f, 6.8f, 0.2f},
-                                                  {1130.0f, 610.0f, 5.0f, 0.7f},
-                                                  {1420.0f, 500.0f, 6.5f, 0.35f},
-                                                  {1760.0f, 560.0f, 5.6f, 0.9f},
-                                                  {2080.0f, 460.0f, 6.0f, 0.6f}}};
+                                                 {470.0f, 580.0f, 5.3f, 0.45f},
+                                                 {800.0f, 440.0f, 6.8f, 0.2f},
+                                                 {1130.0f, 610.0f, 5.0f, 0.7f},
+                                                 {1420.0f, 500.0f, 6.5f, 0.35f},
+                                                 {1760.0f, 560.0f, 5.6f, 0.9f},
+                                                 {2080.0f, 460.0f, 6.0f, 0.6f}}};
 // A crown's picture is 350 x 450 art pixels with the trunk's top at (175, 175).
 constexpr platform::Vec2 crownArt{350.0f, 450.0f};
 constexpr platform::Vec2 crownAnchor{175.0f, 175.0f};
@@ -76,8 +76,8 @@ void addDriftingClouds(platform::GameObject& sky, const SpriteLookup& sprite) {
     for (std::size_t k = 0; k < cloudPlaces.size(); ++k) {
         const CloudPlace& place = cloudPlaces[k];
         const float x = firstX + way * static_cast<float>(k) / static_cast<float>(cloudPlaces.size());
-        platform::GameObject& cloud =
-            ui::child(sky, "cloud" + std::to_string(k), ui::topCentre({x, -(place.y - cloudArt.y / 2.0f) * scale}, cloudSize));
+        platform::GameObject& cloud = ui::child(sky, "cloud" + std::to_string(k),
+                                                ui::topCentre({x, -(place.y - cloudArt.y / 2.0f) * scale}, cloudSize));
         ui::picture(cloud, sprite(forestArt("cloud_" + std::to_string(place.picture) + ".svg")));
         cloud.addComponent<widgets::CloudDrift>(place.speed);
     }
@@ -90,9 +90,9 @@ void addSwayingCrowns(platform::GameObject& trunks, const SpriteLookup& sprite) 
         const CrownPlace& place = crownPlaces[k];
         // The picture's top-left corner in the layer, y down from its top-left.
         const platform::Vec2 corner{(place.x - crownAnchor.x) * scale, (place.top - crownAnchor.y) * scale};
-        platform::GameObject& crown = ui::child(
-            trunks, "crown" + std::to_string(k),
-            ui::at({0.0f, 1.0f}, {corner.x, -corner.y}, wholePixels(crownArt * scale), {0.0f, 1.0f}));
+        platform::GameObject& crown =
+            ui::child(trunks, "crown" + std::to_string(k),
+                      ui::at({0.0f, 1.0f}, {corner.x, -corner.y}, wholePixels(crownArt * scale), {0.0f, 1.0f}));
         ui::picture(crown, sprite(forestArt("crown_" + std::to_string(k) + ".svg")));
         crown.addComponent<widgets::Sway>(crownSwing * scale, place.period, place.phase);
     }
@@ -129,7 +129,8 @@ void registerBackdropComponents(platform::scene_file::ComponentRegistry& registr
     const auto lookupFor = [](const platform::scene_file::BuildContext& context) {
         return SpriteLookup([&context](std::string_view path) {
             platform::render::SpriteRef found = context.sprites != nullptr ? context.sprites->get(path) : nullptr;
-            if (context.sprites != nullptr && !found) throw platform::scene_file::SettingsError("no picture \"" + std::string(path) + "\"");
+            if (context.sprites != nullptr && !found)
+                throw platform::scene_file::SettingsError("no picture \"" + std::string(path) + "\"");
             return found;
         });
     };
@@ -149,12 +150,14 @@ void registerBackdropComponents(platform::scene_file::ComponentRegistry& registr
         const nlohmann::json* files = read.raw("blinks");
         std::vector<platform::render::SpriteRef> blinks;
         if (files != nullptr) {
-            if (!files->is_array()) throw platform::scene_file::SettingsError("setting \"blinks\" must be a list of pictures");
+            if (!files->is_array())
+                throw platform::scene_file::SettingsError("setting \"blinks\" must be a list of pictures");
             const SpriteLookup sprite = lookupFor(context);
             for (const nlohmann::json& file : *files) {
                 const std::string path = file.is_string() ? file.get<std::string>() : std::string();
                 if (!platform::render::isSafeRelativePath(path) || !path.ends_with(".svg"))
-                    throw platform::scene_file::SettingsError("setting \"blinks\" must be a list of SVG paths below the sprite folder");
+                    throw platform::scene_file::SettingsError(
+                        "setting \"blinks\" must be a list of SVG paths below the sprite folder");
                 blinks.push_back(sprite(path));
             }
         }

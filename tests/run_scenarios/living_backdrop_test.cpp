@@ -49,7 +49,8 @@ TEST(LivingBackdrop, TheTitlesCloudsDriftLeftAndComeRoundPastTheWidestScreen) {
             ++cameRound;
             EXPECT_EQ(laps, 1) << name << " at " << size;
             EXPECT_NEAR(moved, widest + cloudWidth - way, 0.5f) << name << " at " << size;
-            EXPECT_GT(rectX(after, name), widestRight - way) << name << " came round inside the widest screen at " << size;
+            EXPECT_GT(rectX(after, name), widestRight - way)
+                << name << " came round inside the widest screen at " << size;
         }
         EXPECT_EQ(cameRound, 1) << "the first cloud starts just leaving on the left, at " << size;
     }

@@ -45,7 +45,8 @@ int seeThrough(const SDL_Surface& overMagenta, const SDL_Surface& overGreen, int
     const std::uint32_t a = argbAt(overMagenta, x, y);
     const std::uint32_t b = argbAt(overGreen, x, y);
     int sum = 0;
-    for (int shift : {16, 8, 0}) sum += std::abs(static_cast<int>((a >> shift) & 0xffu) - static_cast<int>((b >> shift) & 0xffu));
+    for (int shift : {16, 8, 0})
+        sum += std::abs(static_cast<int>((a >> shift) & 0xffu) - static_cast<int>((b >> shift) & 0xffu));
     return sum;
 }
 
@@ -83,8 +84,8 @@ TEST(BackgroundJoin, NoLineShowsWhereALayerMeetsItsNextCopy) {
                 int longestLine = 0;
                 int line = 0;
                 for (int y = 0; y < screen.height; ++y) {
-                    const int beside = std::max(seeThrough(*magenta, *green, join - 4, y),
-                                                seeThrough(*magenta, *green, join + 3, y));
+                    const int beside =
+                        std::max(seeThrough(*magenta, *green, join - 4, y), seeThrough(*magenta, *green, join + 3, y));
                     bool marked = false;
                     for (int x = join - 2; x <= join + 1; ++x)
                         marked = marked || seeThrough(*magenta, *green, x, y) > beside + 48;

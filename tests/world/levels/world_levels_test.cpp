@@ -19,9 +19,9 @@
 
 #include "platform/audio/sound_bank.h"
 #include "platform/render/sprite_library.h"
+#include "platform/render/svg_raster.h"
 #include "platform/scene_file/component_registry.h"
 #include "progress/world_table.h"
-#include "platform/render/svg_raster.h"
 #include "run/hazard_tags.h"
 #include "scenes/run_scene_settings.h"
 #include "world/levels/runner_body.h"
@@ -278,7 +278,8 @@ bool hasComponent(const ObjectSpec& o, std::string_view type) {
 // and the start ground and the backgrounds reach past both its edges.
 TEST_P(EveryWorld, PatternsComeAndGoAndHazardsAreRemovedOffTheWidestScreen) {
     const game::levels::WorldLevels& loaded = levels();
-    const ObjectSpec* spawnCheck = fixedObject(loaded, [](const ObjectSpec& o) { return hasComponent(o, "tileEndCheck"); });
+    const ObjectSpec* spawnCheck =
+        fixedObject(loaded, [](const ObjectSpec& o) { return hasComponent(o, "tileEndCheck"); });
     const ObjectSpec* killCheck =
         fixedObject(loaded, [](const ObjectSpec& o) { return hasComponent(o, "tileEndCheckDestroy"); });
     const ObjectSpec* hazardEnd = fixedObject(loaded, [](const ObjectSpec& o) { return o.tag == "deathPointEndTile"; });
