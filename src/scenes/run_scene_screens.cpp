@@ -39,6 +39,7 @@
 #include "progress/world_table.h"
 #include "run/move_sc.h"
 #include "run/move_sc_operations.h"
+#include "scenes/forest_backdrop.h"
 #include "scenes/main_page_scene.h"
 #include "scenes/run_scene_parts.h"
 #include "widgets/run_widgets.h"
@@ -172,6 +173,8 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
     });
     registry.addPrepared("FrameCycle", frameCycle);
     registry.addPrepared("NarrowLayout", narrowLayout);
+    // The moving parts of the forest behind the hub (its clouds, crowns and idle runner).
+    registerBackdropComponents(registry);
     // The main page's leaderboard panel: its loading text, rank and rank title by path.
     registry.add("HighscoreTable", [](platform::GameObject& object, const nlohmann::json& settings, const sf::BuildContext&) {
         const sf::SettingsReader read(settings, object, {"loadingtext", "rankNo", "rankNotitle"});

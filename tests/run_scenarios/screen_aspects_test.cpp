@@ -103,9 +103,10 @@ const Screen screens[] = {
 };
 
 // The title's scenery: its sky layers and its turf run past the screen's edges on
-// purpose, so no screen shows where they end.
+// purpose, so no screen shows where they end; its clouds drift off them and its
+// crowns stand over the layers' trunks.
 bool isScenery(std::string_view name) {
-    for (const std::string_view prefix : {"farBackground", "nearBackground", "ground", "grass"})
+    for (const std::string_view prefix : {"farBackground", "nearBackground", "ground", "grass", "cloud", "crown"})
         if (name.starts_with(prefix)) return true;
     return false;
 }

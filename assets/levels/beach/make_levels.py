@@ -20,7 +20,7 @@ GROUND_TOP = -3.0          # world height of the ground's top (src/world/levels/
 T = round(GROUND_TOP - ROOT_Y, 6)
 RUN_IN = 3.0
 STEP_DOWN = 0.02           # see the forest's script: what is walked onto stands a little lower
-START_X_TILE = 12.0
+START_X_TILE = 12.0        # where patterns are placed: just off the right edge of the widest screen (11.85 m at 64:27)
 SOIL_W, SOIL_H = 4.0, 2.0
 
 
@@ -94,10 +94,14 @@ class Pattern:
         self.children = []
         self.ground_count = 0
 
-    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0):
+    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0, drawn_from=None):
+        # `drawn_from`: where its pictures begin when not at x0. The run-in under the pattern
+        # before is that pattern's to draw: drawn again, its soil would show over the old
+        # one's on the widest screens (64:27 shows 11.85 m right of the centre) as it is placed.
         w = x1 - x0
-        n = max(1, round(w / SOIL_W))
-        piece = w / n
+        d0 = x0 if drawn_from is None else drawn_from
+        n = max(1, round((x1 - d0) / SOIL_W))
+        piece = (x1 - d0) / n
         # The pictures of a stepped-down stretch stay at the level's height, as the
         # forest's do: the step is only for the runner's feet, and drawn it would
         # show as a ledge of 2 to 4 px where the stretch meets the ground it runs in
@@ -105,7 +109,7 @@ class Pattern:
         up = step_down
         parts = []
         for k in range(n):
-            cx = -w / 2 + piece * (k + 0.5)
+            cx = d0 - x0 - w / 2 + piece * (k + 0.5)
             parts.append({"kind": "soil", "name": f"sand {k}", "position": [r(cx), r(up) if up else 0], "size": [r(piece + 0.02), SOIL_H]})
             parts.append({"kind": "surface", "name": f"top {k}", "position": [r(cx), r(0.9 + up)], "size": [r(piece + 0.02), 0.8]})
         if left_edge:
@@ -157,7 +161,7 @@ class Pattern:
 def intro():
     p = Pattern("tile_intro", 40, "The first beach pattern of a new player: shells of nuts along the sand, one narrow "
                                   "inlet of sea to jump, then one crab.")
-    p.ground(-RUN_IN, 14, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 14, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(16.5, 40.3, right_edge=False)
     p.nut_row(3, 0.7, 6)
     p.nut_arc(12.2, 18.8, 2.0, 6)
@@ -172,7 +176,7 @@ def intro():
 
 def shore():
     p = Pattern("tile_shore", 40, "The regular first slot: two inlets of sea, then a crab in the sand.")
-    p.ground(-RUN_IN, 9, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 9, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(11.5, 20)
     p.ground(23, 40.3, right_edge=False)
     p.nut_row(2, 0.7, 5)
@@ -188,7 +192,7 @@ def shore():
 
 def gulls():
     p = Pattern("tile_gulls", 42, "Gulls wheel overhead while two crabs wait on either side of an inlet.")
-    p.ground(-RUN_IN, 18, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 18, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(21, 42.3, right_edge=False)
     p.put("magnet", 4, 0.9)
     p.put("seagull", 8, 5.2)
@@ -205,7 +209,7 @@ def gulls():
 
 def crabs():
     p = Pattern("tile_crabs", 56, "Rock pools: three inlets, a crab waiting on each stretch of sand between them.")
-    p.ground(-RUN_IN, 8, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 8, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(10.5, 32)
     p.ground(34.5, 56.3, right_edge=False)
     p.put("crab", 22)
@@ -223,7 +227,7 @@ def crabs():
 def ferry():
     p = Pattern("tile_ferry", 46, "A strait too wide to jump, crossed in a rowing boat that keeps pace with the runner "
                                   "while a dolphin leaps beside it; a crab on the far sand.")
-    p.ground(-RUN_IN, 10, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 10, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.put("boat", 11.6, -2 * STEP_DOWN)
     p.put("dolphin", 16, -0.9)
     p.ground(19, 46.3, right_edge=False)
@@ -240,7 +244,7 @@ def ferry():
 def raft():
     p = Pattern("tile_raft", 46, "A leaky raft over a strait: it sinks under a runner who stands on it, so hop; "
                                  "then a crab on the far sand.")
-    p.ground(-RUN_IN, 10, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 10, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.raft(11.4, -2 * STEP_DOWN)
     p.ground(18, 46.3, right_edge=False)
     p.nut_row(2, 0.7, 5)
@@ -256,7 +260,7 @@ def raft():
 def harbour():
     p = Pattern("tile_harbour", 62, "The hardest stretch: a boat across a strait, a crab, a leaky raft across a second "
                                     "strait, and a last crab.")
-    p.ground(-RUN_IN, 8, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 8, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.put("boat", 9.6, -2 * STEP_DOWN)
     p.put("dolphin", 14, -0.9)
     p.ground(17, 34)
@@ -299,7 +303,7 @@ def world(patterns, first_start):
          "comment": "off the left of the screen: the oldest pattern goes when its end passes here"},
         zone("hazardStart", "nutIntial", 7.0, "crabs snap and gulls take off as they ride in from the right edge"),
         zone("throwStart", "nutInital2", 4.0, "the dolphins leap here, in front of the runner"),
-        zone("hazardEnd", "deathPointEndTile", -11.0, "what leaves the screen on the left is removed"),
+        zone("hazardEnd", "deathPointEndTile", -14.5, "what leaves the screen on the left is removed"),
         zone("deathZone", "deathPoint", 0.0, "below the sea: a fall into a gap ends the run here", width=44, height=2,
              y=-7.5),
         zone("backDeathZone", "deathPoint", -12.0, "behind the runner, beyond the widest screen: a runner pushed back "

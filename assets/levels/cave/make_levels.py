@@ -21,7 +21,7 @@ GROUND_TOP = -3.0          # world height of the ground's top (src/world/levels/
 T = round(GROUND_TOP - ROOT_Y, 6)
 RUN_IN = 3.0
 STEP_DOWN = 0.02           # see the forest's script: what is walked onto stands a little lower
-START_X_TILE = 12.0
+START_X_TILE = 12.0        # where patterns are placed: just off the right edge of the widest screen (11.85 m at 64:27)
 SOIL_W, SOIL_H = 4.0, 2.0
 
 
@@ -99,10 +99,14 @@ class Pattern:
         self.children = []
         self.ground_count = 0
 
-    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0):
+    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0, drawn_from=None):
+        # `drawn_from`: where its pictures begin when not at x0. The run-in under the pattern
+        # before is that pattern's to draw: drawn again, its soil would show over the old
+        # one's on the widest screens (64:27 shows 11.85 m right of the centre) as it is placed.
         w = x1 - x0
-        n = max(1, round(w / SOIL_W))
-        piece = w / n
+        d0 = x0 if drawn_from is None else drawn_from
+        n = max(1, round((x1 - d0) / SOIL_W))
+        piece = (x1 - d0) / n
         # The pictures of a stepped-down stretch stay at the level's height, as the
         # forest's do: the step is only for the runner's feet, and drawn it would
         # show as a ledge of 2 to 4 px where the stretch meets the ground it runs in
@@ -110,7 +114,7 @@ class Pattern:
         up = step_down
         parts = []
         for k in range(n):
-            cx = -w / 2 + piece * (k + 0.5)
+            cx = d0 - x0 - w / 2 + piece * (k + 0.5)
             parts.append({"kind": "soil", "name": f"rock {k}", "position": [r(cx), r(up) if up else 0], "size": [r(piece + 0.02), SOIL_H]})
             parts.append({"kind": "surface", "name": f"top {k}", "position": [r(cx), r(0.9 + up)], "size": [r(piece + 0.02), 0.8]})
         if left_edge:
@@ -157,7 +161,7 @@ class Pattern:
 def intro():
     p = Pattern("tile_intro", 40, "The first cave pattern of a new player: nuts along the floor, one narrow chasm "
                                   "to jump, then one boulder.")
-    p.ground(-RUN_IN, 14, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 14, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(16.5, 40.3, right_edge=False)
     p.nut_row(3, 0.7, 6)
     p.nut_arc(12.2, 18.8, 2.0, 6)
@@ -171,7 +175,7 @@ def intro():
 
 def tunnel():
     p = Pattern("tile_tunnel", 44, "The regular first slot: two chasms, then a boulder on the floor.")
-    p.ground(-RUN_IN, 9, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 9, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(11.5, 20)
     p.ground(23, 44.3, right_edge=False)
     p.nut_row(2, 0.7, 5)
@@ -187,7 +191,7 @@ def tunnel():
 
 def bats():
     p = Pattern("tile_bats", 44, "Bats: a low one to jump, a chasm, a high one to run under.")
-    p.ground(-RUN_IN, 18, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 18, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(21, 44.3, right_edge=False)
     p.put("magnet", 4, 0.9)
     p.put("bat", 11, 1.2)
@@ -203,7 +207,7 @@ def bats():
 def cavemen():
     p = Pattern("tile_cavemen", 50, "Cave men: one trots past and then chases at the runner's back, one walks at the "
                                     "runner with his club; a chasm between.")
-    p.ground(-RUN_IN, 22, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 22, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(25, 50.3, right_edge=False)
     p.put("caveman_runner", 8)
     p.nut_row(4, 0.7, 4)
@@ -217,7 +221,7 @@ def cavemen():
 
 def spikes():
     p = Pattern("tile_spikes", 52, "Stalagmite points: a bed of them before a chasm, a boulder, and a second bed.")
-    p.ground(-RUN_IN, 22, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 22, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(25, 52.3, right_edge=False)
     p.put("spikes", 10)
     p.nut_arc(7.5, 12.5, 2.4, 5)
@@ -233,7 +237,7 @@ def spikes():
 def lava():
     p = Pattern("tile_lava", 58, "The hardest stretch: a fire ball shoots at the runner, a chasm, "
                                  "a bat and a cave man.")
-    p.ground(-RUN_IN, 24, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 24, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(27, 58.3, right_edge=False)
     p.put("fireball", 14, 0.45)
     p.nut_row(4, 0.7, 4)
@@ -248,7 +252,7 @@ def lava():
 def deep():
     p = Pattern("tile_deep", 60, "Deep in the mountain: spikes, a chasm, a fire ball, a bat over a second chasm and a "
                                  "cave man to finish.")
-    p.ground(-RUN_IN, 20, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 20, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(23, 40)
     p.ground(43, 60.3, right_edge=False)
     p.put("spikes", 10)
@@ -290,7 +294,7 @@ def world(patterns, first_start):
         zone("hazardStart", "nutIntial", 7.0, "cave men, bats and boulders wake as they ride in from the right edge"),
         zone("throwStart", "nutInital2", 6.0, "the fire balls shoot out here"),
         zone("chaseStart", "objectInitial2", -3.5, "behind the runner: a cave man who has trotted past turns and chases here"),
-        zone("hazardEnd", "deathPointEndTile", -11.0, "what leaves the screen on the left is removed"),
+        zone("hazardEnd", "deathPointEndTile", -14.5, "what leaves the screen on the left is removed"),
         zone("deathZone", "deathPoint", 0.0, "below the chasms: a fall into a gap ends the run here", width=44, height=2,
              y=-7.5),
         zone("backDeathZone", "deathPoint", -12.0, "behind the runner, beyond the widest screen: a runner pushed back "

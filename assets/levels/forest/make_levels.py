@@ -26,7 +26,7 @@ RUN_IN = 3.0               # ground reaching back under the previous pattern
 # into the ground): the runner's foot box steps down on it. At one height, the
 # box would catch on the new piece's edge and the runner be pushed back.
 STEP_DOWN = 0.02
-START_X_TILE = 12.0        # where patterns are placed: just off the right edge of the screen
+START_X_TILE = 12.0        # where patterns are placed: just off the right edge of the widest screen (11.85 m at 64:27)
 SOIL_W, SOIL_H = 4.0, 2.0
 
 
@@ -114,12 +114,16 @@ class Pattern:
         self.children = []
         self.ground_count = 0
 
-    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0):
+    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0, drawn_from=None):
+        # `drawn_from`: where its pictures begin when not at x0. The run-in under the pattern
+        # before is that pattern's to draw: drawn again, its soil would show over the old
+        # one's on the widest screens (64:27 shows 11.85 m right of the centre) as it is placed.
         """Ground from x0 to x1 (metres from the pattern's left edge), top at the level's height,
         or `step_down` lower."""
         w = x1 - x0
-        n = max(1, round(w / SOIL_W))
-        piece = w / n
+        d0 = x0 if drawn_from is None else drawn_from
+        n = max(1, round((x1 - d0) / SOIL_W))
+        piece = (x1 - d0) / n
         # The pictures of a stepped-down stretch stay at the level's height: the
         # step is only for the runner's feet, and drawn it would show as a ledge of
         # 2 to 4 px where the stretch meets the ground it runs in under. The grass
@@ -127,7 +131,7 @@ class Pattern:
         up = step_down
         parts = []
         for k in range(n):
-            cx = -w / 2 + piece * (k + 0.5)
+            cx = d0 - x0 - w / 2 + piece * (k + 0.5)
             parts.append({"kind": "soil", "name": f"soil {k}", "position": [r(cx), r(up) if up else 0], "size": [r(piece + 0.02), SOIL_H]})
             parts.append({"kind": "grass", "name": f"grass {k}", "position": [r(cx), r(0.9 + up)], "size": [r(piece + 0.02), 0.8]})
         if left_edge:
@@ -175,7 +179,7 @@ class Pattern:
 def intro():
     p = Pattern("tile_intro", 40, "The first pattern of a new player: nuts to run through, one small gap to jump, "
                                   "a resting bear to jump over, a jewel on the way.")
-    p.ground(-RUN_IN, 14, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 14, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(16.5, 40.3, right_edge=False)
     p.nut_row(3, 0.7, 6)
     p.nut_arc(12.2, 18.8, 2.0, 6)
@@ -191,7 +195,7 @@ def intro():
 def meadow():
     p = Pattern("tile_meadow", 40, "The regular first slot: two gaps over rolling meadow, then a bear that comes at the runner "
                                    "once it has landed.")
-    p.ground(-RUN_IN, 9, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 9, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(11.5, 20)
     p.ground(23, 40.3, right_edge=False)
     p.nut_row(2, 0.7, 5)
@@ -207,7 +211,7 @@ def meadow():
 
 def bears():
     p = Pattern("tile_bears", 44, "Bears: one charges under a super power, one waits, one charges after the gap.")
-    p.ground(-RUN_IN, 24, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 24, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(27, 44.3, right_edge=False)
     p.put("super_power", 9, 3.2)
     p.put("bear", 10)
@@ -224,7 +228,7 @@ def bears():
 
 def bats():
     p = Pattern("tile_bats", 42, "Bats: a low one to jump, a high one over a gap to time the jump under; a magnet first.")
-    p.ground(-RUN_IN, 16, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 16, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(19, 42.3, right_edge=False)
     p.put("magnet", 4, 0.9)
     p.put("bat", 10, 1.2)
@@ -241,7 +245,7 @@ def bats():
 
 def canopy():
     p = Pattern("tile_canopy", 42, "Under the trees: a monkey throws its banana, an eagle sweeps over a gap.")
-    p.ground(-RUN_IN, 20, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 20, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(23, 42.3, right_edge=False)
     p.put("tree_oak", 9)
     p.put("monkey", 8.2, 3.9)
@@ -259,7 +263,7 @@ def canopy():
 def ferry():
     p = Pattern("tile_ferry", 46, "A gap too wide to jump, crossed on a stone slab that keeps pace with the runner; "
                                   "then a log that gives way over a gap.")
-    p.ground(-RUN_IN, 10, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 10, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     # the slab waits at the near edge, a hand's breadth off the ground so it does not stop at once
     p.put("land_piece", 11.6, -2 * STEP_DOWN)  # below the run-in it is stepped onto from
     p.ground(19, 27)
@@ -276,7 +280,7 @@ def ferry():
 
 def mushrooms():
     p = Pattern("tile_mushrooms", 46, "A mushroom lifts the runner to a ledge of jewels over a bear; then a log over a gap.")
-    p.ground(-RUN_IN, 30, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 30, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.put("rising_mushroom", 8, -2 * STEP_DOWN)  # set into the run-in
     p.put("ledge", 14, 3.4)
     p.put("jewel", 13.4, 4.3)
@@ -321,7 +325,7 @@ def world(patterns, first_start):
          "comment": "off the left of the screen: the oldest pattern goes when its end passes here"},
         zone("hazardStart", "nutIntial", 7.0, "hazards come alive as they ride in from the right edge of the screen"),
         zone("throwStart", "nutInital2", 6.0, "the monkeys throw their bananas here"),
-        zone("hazardEnd", "deathPointEndTile", -11.0, "hazards that leave the screen on the left are removed"),
+        zone("hazardEnd", "deathPointEndTile", -14.5, "hazards that leave the screen on the left are removed"),
         zone("deathZone", "deathPoint", 0.0, "below the level: a fall into a gap ends the run here", width=44, height=2,
              y=-7.5),
         zone("backDeathZone", "deathPoint", -12.0, "behind the runner, beyond the widest screen: a runner pushed back "

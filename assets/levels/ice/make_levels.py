@@ -23,7 +23,7 @@ GROUND_TOP = -3.0          # world height of the ground's top (src/world/levels/
 T = round(GROUND_TOP - ROOT_Y, 6)  # the ground's top in a pattern's own coordinates
 RUN_IN = 3.0               # ground reaching back under the previous pattern
 STEP_DOWN = 0.02           # what the runner walks onto stands this much lower (see the forest's)
-START_X_TILE = 12.0        # where patterns are placed: just off the right edge of the screen
+START_X_TILE = 12.0        # where patterns are placed: just off the right edge of the widest screen (11.85 m at 64:27)
 SOIL_W, SOIL_H = 4.0, 2.0
 ART = "ice"
 
@@ -94,12 +94,16 @@ class Pattern:
         self.children = []
         self.ground_count = 0
 
-    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0):
+    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0, drawn_from=None):
+        # `drawn_from`: where its pictures begin when not at x0. The run-in under the pattern
+        # before is that pattern's to draw: drawn again, its soil would show over the old
+        # one's on the widest screens (64:27 shows 11.85 m right of the centre) as it is placed.
         """Ground from x0 to x1 (metres from the pattern's left edge), top at the level's height,
         or `step_down` lower."""
         w = x1 - x0
-        n = max(1, round(w / SOIL_W))
-        piece = w / n
+        d0 = x0 if drawn_from is None else drawn_from
+        n = max(1, round((x1 - d0) / SOIL_W))
+        piece = (x1 - d0) / n
         # The pictures of a stepped-down stretch stay at the level's height, as the
         # forest's do: the step is only for the runner's feet, and drawn it would
         # show as a ledge of 2 to 4 px where the stretch meets the ground it runs in
@@ -107,7 +111,7 @@ class Pattern:
         up = step_down
         parts = []
         for k in range(n):
-            cx = -w / 2 + piece * (k + 0.5)
+            cx = d0 - x0 - w / 2 + piece * (k + 0.5)
             parts.append({"kind": "soil", "name": f"soil {k}", "position": [r(cx), r(up) if up else 0], "size": [r(piece + 0.02), SOIL_H]})
             parts.append({"kind": "top", "name": f"top {k}", "position": [r(cx), r(0.9 + up)], "size": [r(piece + 0.02), 0.8]})
         if left_edge:
@@ -181,7 +185,7 @@ def world(patterns, first_start, extra_objects=()):
          "comment": "off the left of the screen: the oldest pattern goes when its end passes here"},
         zone("hazardStart", "nutIntial", 7.0, "hazards come alive as they ride in from the right edge of the screen"),
         zone("throwStart", "nutInital2", 6.0, "the second activation zone, for the thrown kinds"),
-        zone("hazardEnd", "deathPointEndTile", -11.0, "hazards that leave the screen on the left are removed"),
+        zone("hazardEnd", "deathPointEndTile", -14.5, "hazards that leave the screen on the left are removed"),
         zone("deathZone", "deathPoint", 0.0, "below the level: a fall into a gap ends the run here", width=44, height=2,
              y=-7.5),
         zone("backDeathZone", "deathPoint", -12.0, "behind the runner, beyond the widest screen: a runner pushed back "
@@ -209,7 +213,7 @@ def write_kinds(comment):
 def intro():
     p = Pattern("tile_intro", 40, "The first pattern of a new player: a row of nuts, one small crevasse with its "
                                   "snowy edges and an arc of nuts over it, a jewel by an igloo; no hazard.")
-    p.ground(-RUN_IN, 14, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 14, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(16.5, 40.3, right_edge=False)
     p.nut_row(3, 0.7, 6)
     p.nut_arc(12.2, 18.8, 2.0, 6)
@@ -224,7 +228,7 @@ def intro():
 def snowfield():
     p = Pattern("tile_snowfield", 40, "The regular first slot: two crevasses in the snowfield, then a polar bear that "
                                       "comes at the runner once it has landed.")
-    p.ground(-RUN_IN, 9, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 9, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(11.5, 20)
     p.ground(23, 40.3, right_edge=False)
     p.nut_row(2, 0.7, 5)
@@ -241,7 +245,7 @@ def snowfield():
 def bears():
     p = Pattern("tile_bears", 44, "Polar bears: one charges under a super power, one after a crevasse, a third close "
                                   "behind it.")
-    p.ground(-RUN_IN, 24, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 24, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(27, 44.3, right_edge=False)
     p.put("super_power", 9, 3.2)
     p.put("polar_bear", 10)
@@ -257,7 +261,7 @@ def bears():
 
 def eagles():
     p = Pattern("tile_eagles", 42, "Sea eagles: one sweeps in low over the snow, one over a crevasse; a magnet first.")
-    p.ground(-RUN_IN, 18, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 18, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(21, 42.3, right_edge=False)
     p.put("magnet", 4, 0.9)
     p.put("eagle", 12, 1.3)
@@ -274,7 +278,7 @@ def eagles():
 def floes():
     p = Pattern("tile_floes", 46, "Open water too wide to jump, crossed on a floe that keeps pace with the runner; "
                                   "then a shelf of icicles that breaks off over a crevasse.")
-    p.ground(-RUN_IN, 10, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 10, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.put("floe", 11.6, -2 * STEP_DOWN)  # below the run-in it is stepped onto from
     p.ground(19, 27)
     p.put("icicle_shelf", 30.3, 0.0)
@@ -291,7 +295,7 @@ def floes():
 def shelves():
     p = Pattern("tile_shelves", 46, "Two shelves of icicles over crevasses one after the other, and a bear on the "
                                     "ledge's far side.")
-    p.ground(-RUN_IN, 10, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 10, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.put("icicle_shelf", 12.3, 0.0)
     p.ground(15, 21)
     p.put("icicle_shelf", 23.3, 0.0)
@@ -309,7 +313,7 @@ def shelves():
 def glacier():
     p = Pattern("tile_glacier", 48, "The glacier, the hardest: a bear before a crevasse, an eagle over the next, a "
                                     "shelf of icicles, a bear on the far side.")
-    p.ground(-RUN_IN, 16, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 16, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.put("polar_bear", 10)
     p.nut_arc(14.2, 20.8, 2.2, 6)
     p.ground(19, 27)

@@ -23,7 +23,7 @@ GROUND_TOP = -3.0          # world height of the ground's top (src/world/levels/
 T = round(GROUND_TOP - ROOT_Y, 6)  # the ground's top in a pattern's own coordinates
 RUN_IN = 3.0               # ground reaching back under the previous pattern
 STEP_DOWN = 0.02           # what the runner walks onto stands this much lower (see the forest's)
-START_X_TILE = 12.0        # where patterns are placed: just off the right edge of the screen
+START_X_TILE = 12.0        # where patterns are placed: just off the right edge of the widest screen (11.85 m at 64:27)
 SOIL_W, SOIL_H = 4.0, 2.0
 ART = "pharaoh"
 
@@ -118,12 +118,16 @@ class Pattern:
         self.children = []
         self.ground_count = 0
 
-    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0):
+    def ground(self, x0, x1, left_edge=True, right_edge=True, step_down=0.0, drawn_from=None):
+        # `drawn_from`: where its pictures begin when not at x0. The run-in under the pattern
+        # before is that pattern's to draw: drawn again, its soil would show over the old
+        # one's on the widest screens (64:27 shows 11.85 m right of the centre) as it is placed.
         """Ground from x0 to x1 (metres from the pattern's left edge), top at the level's height,
         or `step_down` lower."""
         w = x1 - x0
-        n = max(1, round(w / SOIL_W))
-        piece = w / n
+        d0 = x0 if drawn_from is None else drawn_from
+        n = max(1, round((x1 - d0) / SOIL_W))
+        piece = (x1 - d0) / n
         # The pictures of a stepped-down stretch stay at the level's height, as the
         # forest's do: the step is only for the runner's feet, and drawn it would
         # show as a ledge of 2 to 4 px where the stretch meets the ground it runs in
@@ -131,7 +135,7 @@ class Pattern:
         up = step_down
         parts = []
         for k in range(n):
-            cx = -w / 2 + piece * (k + 0.5)
+            cx = d0 - x0 - w / 2 + piece * (k + 0.5)
             parts.append({"kind": "soil", "name": f"soil {k}", "position": [r(cx), r(up) if up else 0], "size": [r(piece + 0.02), SOIL_H]})
             parts.append({"kind": "top", "name": f"top {k}", "position": [r(cx), r(0.9 + up)], "size": [r(piece + 0.02), 0.8]})
         if left_edge:
@@ -205,7 +209,7 @@ def world(patterns, first_start, extra_objects=()):
          "comment": "off the left of the screen: the oldest pattern goes when its end passes here"},
         zone("hazardStart", "nutIntial", 7.0, "hazards come alive as they ride in from the right edge of the screen"),
         zone("throwStart", "nutInital2", 6.0, "the second activation zone, for the thrown kinds"),
-        zone("hazardEnd", "deathPointEndTile", -11.0, "hazards that leave the screen on the left are removed"),
+        zone("hazardEnd", "deathPointEndTile", -14.5, "hazards that leave the screen on the left are removed"),
         zone("deathZone", "deathPoint", 0.0, "below the level: a fall into a gap ends the run here", width=44, height=2,
              y=-7.5),
         zone("backDeathZone", "deathPoint", -12.0, "behind the runner, beyond the widest screen: a runner pushed back "
@@ -233,7 +237,7 @@ def write_kinds(comment):
 def intro():
     p = Pattern("tile_intro", 40, "The first pattern of a new player: a row of nuts, one small gap with its stone "
                                   "edges and an arc of nuts over it, a jewel by an urn; no trap.")
-    p.ground(-RUN_IN, 14, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 14, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(16.5, 40.3, right_edge=False)
     p.nut_row(3, 0.7, 6)
     p.nut_arc(12.2, 18.8, 2.0, 6)
@@ -248,7 +252,7 @@ def intro():
 def dunes():
     p = Pattern("tile_dunes", 40, "The regular first slot: two gaps between the dunes, then a slow axe swinging high "
                                   "over the sand (a single jump passes under it).")
-    p.ground(-RUN_IN, 9, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 9, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(11.5, 20)
     p.ground(23, 40.3, right_edge=False)
     p.nut_row(2, 0.7, 5)
@@ -265,7 +269,7 @@ def dunes():
 def balls():
     p = Pattern("tile_balls", 44, "Stone balls bouncing where they were set: one on the sand, one past a gap; a "
                                   "super power over the first.")
-    p.ground(-RUN_IN, 24, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 24, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(27, 44.3, right_edge=False)
     p.put("super_power", 8, 3.4)
     p.put("ball", 12)
@@ -280,7 +284,7 @@ def balls():
 
 def flames():
     p = Pattern("tile_flames", 42, "Fire: a flame leaps from a brazier, another out of a pit to be jumped; a magnet first.")
-    p.ground(-RUN_IN, 18, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 18, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(21, 42.3, right_edge=False)
     p.put("magnet", 4, 0.9)
     p.put("brazier", 11)
@@ -299,7 +303,7 @@ def flames():
 def axes():
     p = Pattern("tile_axes", 44, "The hall of axes: three swing high over the floor and a gap, the middle one against "
                                  "the others and the last one wide; a double jump under them is the danger.")
-    p.ground(-RUN_IN, 20, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 20, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.ground(23, 44.3, right_edge=False)
     p.put("axe_small", 8)
     p.nut_row(5, 0.7, 6)
@@ -316,7 +320,7 @@ def axes():
 def lifts():
     p = Pattern("tile_lifts", 46, "A lift stone raises the runner to a ledge of jewels; a brazier's flame past it, then a "
                                   "slab that sinks over a pit.")
-    p.ground(-RUN_IN, 30, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 30, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.put("rising_lift", 8, -2 * STEP_DOWN)  # set into the run-in
     p.put("ledge", 14, 3.4)
     p.put("jewel", 13.4, 4.3)
@@ -335,7 +339,7 @@ def lifts():
 def tomb():
     p = Pattern("tile_tomb", 48, "The tomb, the hardest: a ball before a gap, a wide axe over a sinking slab, a flame "
                                  "from a pit, then a ball on the far side.")
-    p.ground(-RUN_IN, 14, left_edge=False, step_down=STEP_DOWN)
+    p.ground(-RUN_IN, 14, drawn_from=0.0, left_edge=False, step_down=STEP_DOWN)
     p.put("ball", 8)
     p.nut_arc(12.2, 18.8, 2.2, 6)
     p.ground(17, 24)

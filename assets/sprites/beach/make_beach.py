@@ -32,6 +32,10 @@ GULL = ("#ffffff", "#e8eef4", "#a9b6c4")
 DOLPHIN = ("#b8dcf4", "#6a9cc8", "#3a6088")
 STRIPE = ("#ff6a5a", "#ffffff")
 WARN = "#8e2419"
+# How far the backgrounds' edge-to-edge shapes run past both ends: SDL_image rasterises a
+# 2400 px layer one column wider at some sizes (1729 px for 1728 at 1280 x 720), and that
+# column, left empty, was blended into the last one: a light line where the layer wraps.
+PAST = 20
 
 
 def save(path, w, h, defs, layers, comment=None):
@@ -181,9 +185,14 @@ def hills(W, H, base, amp, n, phase, fill, stroke=None):
         x = W * k / 120
         y = base - amp * (0.6 * math.sin(2 * math.pi * n * k / 120 + phase) + 0.4 * math.sin(2 * math.pi * (2 * n + 1) * k / 120 + phase * 2))
         pts.append(f"{fmt(x)} {fmt(y)}")
-    out = f'<path d="M 0 {H} L ' + " L ".join(pts) + f' L {W} {H} Z" fill="{fill}"/>'
+    # Level with its ends for PAST px past both edges: the picture is rasterised a
+    # fraction of a pixel wider than its size, and a last column left empty would
+    # show the sky behind as a light line where the layer meets its next copy.
+    y0, y1 = pts[0].split()[1], pts[-1].split()[1]
+    line = f"{-PAST} {y0} L " + " L ".join(pts) + f" L {W + PAST} {y1}"
+    out = f'<path d="M {-PAST} {H} L {line} L {W + PAST} {H} Z" fill="{fill}"/>'
     if stroke:  # the top line only: a stroke down the left and right edges would show as a seam
-        out += f'<path d="M ' + " L ".join(pts) + f'" fill="none" stroke="{stroke}" stroke-width="4"/>'
+        out += f'<path d="M {line}" fill="none" stroke="{stroke}" stroke-width="4"/>'
     return out
 
 
@@ -194,13 +203,13 @@ def background_far():
     defs = [linear("bfSky", [(0, "#3fb4ff"), (0.55, "#9fe2ff"), (1, "#e8fbff")], 0, 0, 0, 1),
             linear("bfSea", [(0, "#5ad8e6"), (1, "#1a9ab4")], 0, 0, 0, 1),
             radial("bfSun", [(0, "#fffbe0"), (0.6, "#fff0a0"), (1, "#ffe070", 0)], cx=0.5, cy=0.5, r=0.5)]
-    out = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#bfSky)"/>'
+    out = f'<rect x="{-PAST}" y="0" width="{W + 2 * PAST}" height="{H}" fill="url(#bfSky)"/>'
     out += '<circle cx="1700" cy="200" r="150" fill="url(#bfSun)"/><circle cx="1700" cy="200" r="70" fill="#fffbe0"/>'
     for cx, cy, s in [(300, 150, 1.1), (900, 90, 0.8), (1300, 210, 1.2), (2150, 120, 0.9)]:
         out += (f'<g transform="translate({cx} {cy}) scale({fmt(s)})" fill="#ffffff" opacity="0.95">'
                 '<ellipse cx="0" cy="20" rx="120" ry="30"/><circle cx="-40" cy="0" r="40"/><circle cx="24" cy="-10" r="52"/>'
                 '<circle cx="76" cy="10" r="32"/></g>')
-    out += f'<rect x="0" y="560" width="{W}" height="{H - 560}" fill="url(#bfSea)"/>'
+    out += f'<rect x="{-PAST}" y="560" width="{W + 2 * PAST}" height="{H - 560}" fill="url(#bfSea)"/>'
     out += ('<path d="M 420 562 C 470 470 560 440 640 470 C 700 450 780 480 820 562 Z" fill="#6fb07a" stroke="#3f7a52" stroke-width="4"/>'
             '<path d="M 600 470 C 604 420 612 400 620 380 M 620 380 q -30 -10 -50 10 M 620 380 q 30 -14 50 4 M 620 380 q -6 -30 16 -40" '
             'fill="none" stroke="#3f7a52" stroke-width="6" stroke-linecap="round"/>')
@@ -234,9 +243,9 @@ def background_near():
         y = 690 - 60 * (0.6 * math.sin(2 * math.pi * 3 * (x / W) + 0.7) + 0.4 * math.sin(2 * math.pi * 7 * (x / W) + 1.4))
         out += (f'<path d="M {fmt(x)} {fmt(y + 6)} q -6 -40 -16 -56 M {fmt(x)} {fmt(y + 6)} q 2 -44 8 -60 M {fmt(x)} {fmt(y + 6)} '
                 f'q 10 -30 24 -44" fill="none" stroke="#8ab04a" stroke-width="5" stroke-linecap="round"/>')
-    out += f'<path d="M 0 1000 L 0 790' + wobble(0, W, 790, 16, 30) + f' L {W} 1000 Z" fill="url(#bnSurf)"/>'
-    out += f'<path d="M 0 790' + wobble(0, W, 790, 16, 30) + '" fill="none" stroke="#0e6e88" stroke-width="4"/>'
-    out += f'<path d="M 0 800' + wobble(0, W, 800, 10, 30, 1) + '" fill="none" stroke="#ffffff" stroke-width="8" opacity="0.85" stroke-linecap="round"/>'
+    out += f'<path d="M {-PAST} 1000 L {-PAST} 790 L 0 790' + wobble(0, W, 790, 16, 30) + f' L {W + PAST} 790 L {W + PAST} 1000 Z" fill="url(#bnSurf)"/>'
+    out += f'<path d="M {-PAST} 790 L 0 790' + wobble(0, W, 790, 16, 30) + f' L {W + PAST} 790" fill="none" stroke="#0e6e88" stroke-width="4"/>'
+    out += f'<path d="M {-PAST} 800 L 0 800' + wobble(0, W, 800, 10, 30, 1) + f' L {W + PAST} 800" fill="none" stroke="#ffffff" stroke-width="8" opacity="0.85" stroke-linecap="round"/>'
     for k in range(26):
         x = (k * 97) % W
         y = 850 + (k * 29 % 120)

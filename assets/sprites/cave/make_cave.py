@@ -32,6 +32,10 @@ BOULDER = ("#c8b8a6", "#8e7a66", "#52443a")
 BAT = ("#c08a6a", "#7a4a36", "#3e2418")
 FIRE = ("#fff6a0", "#ffa020", "#d8432f")
 WARN = "#d8432f"
+# How far the backgrounds' edge-to-edge shapes run past both ends: SDL_image rasterises a
+# 2400 px layer one column wider at some sizes (1729 px for 1728 at 1280 x 720), and that
+# column, left empty, was blended into the last one: a light line where the layer wraps.
+PAST = 20
 
 
 def save(path, w, h, defs, layers, comment=None):
@@ -155,7 +159,7 @@ def background_far():
     defs = [linear("cfRock", [(0, "#2a2440"), (0.5, "#3a3458"), (1, "#24203a")], 0, 0, 0, 1),
             linear("cfShaft", [(0, "#d0e8ff", 0.45), (1, "#d0e8ff", 0)], 0, 0, 0, 1),
             radial("cfGem", [(0, "#e8c8ff", 0.9), (1, "#9a5aff", 0)], cx=0.5, cy=0.5, r=0.5)]
-    out = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#cfRock)"/>'
+    out = f'<rect x="{-PAST}" y="0" width="{W + 2 * PAST}" height="{H}" fill="url(#cfRock)"/>'
     out += '<path d="M 1000 0 L 1180 0 L 1420 1000 L 1060 1000 Z" fill="url(#cfShaft)"/>'
     for k in range(24):
         x = k * 100 + 30
@@ -166,7 +170,7 @@ def background_far():
         y = 260 + (k * 97 % 420)
         out += (f'<circle cx="{x}" cy="{y}" r="46" fill="url(#cfGem)"/>'
                 f'<path d="M {x - 10} {y + 12} l 10 -28 l 10 28 z" fill="#c89aff" stroke="#6a3ac8" stroke-width="3"/>')
-    out += f'<path d="M 0 760' + wobble(0, W, 760, 40, 12) + f' L {W} {H} L 0 {H} Z" fill="#1a1628"/>'
+    out += f'<path d="M {-PAST} 760 L 0 760' + wobble(0, W, 760, 40, 12) + f' L {W + PAST} 760 L {W + PAST} {H} L {-PAST} {H} Z" fill="#1a1628"/>'
     return defs, [out]
 
 
@@ -186,9 +190,9 @@ def background_near():
         x = k * 150 + 75
         h = 120 + (k * 53 % 120)
         out += f'<path d="M {x - 40} 0 C {x - 20} {h * 0.6} {x - 6} {h} {x} {h + 20} C {x + 6} {h} {x + 20} {h * 0.6} {x + 40} 0 Z" fill="#35304c" stroke="#241f36" stroke-width="4"/>'
-    out += f'<rect x="0" y="700" width="{W}" height="300" fill="url(#cnLava)"/>'
-    out += f'<path d="M 0 1000 L 0 900' + wobble(0, W, 900, 18, 24) + f' L {W} 1000 Z" fill="#ff6a1a"/>'
-    out += f'<path d="M 0 900' + wobble(0, W, 900, 18, 24) + '" fill="none" stroke="#c83a10" stroke-width="4"/>'
+    out += f'<rect x="{-PAST}" y="700" width="{W + 2 * PAST}" height="300" fill="url(#cnLava)"/>'
+    out += f'<path d="M {-PAST} 1000 L {-PAST} 900 L 0 900' + wobble(0, W, 900, 18, 24) + f' L {W + PAST} 900 L {W + PAST} 1000 Z" fill="#ff6a1a"/>'
+    out += f'<path d="M {-PAST} 900 L 0 900' + wobble(0, W, 900, 18, 24) + f' L {W + PAST} 900" fill="none" stroke="#c83a10" stroke-width="4"/>'
     for k in range(20):
         x = (k * 131) % W
         out += f'<circle cx="{x}" cy="{930 + (k * 17 % 50)}" r="{6 + k % 4}" fill="#fff0a0" opacity="0.8"/>'

@@ -219,9 +219,29 @@ def bush():
     return defs, [(G(*blobs, P("M 10 120 L 210 120", "none", stroke="#1f5e16", line=6)), 4), berries]
 
 
-def background_far():
+# The far layer's clouds: centre x, y and scale in its 2400 x 1000 grid.
+CLOUDS = [(300, 160, 1.0), (1000, 110, 1.3), (1600, 200, 0.9), (2100, 130, 1.1)]
+
+
+def cloud_shape(cx, cy, s, mirror=False):
+    """A soft white cloud of four puffs, centred at (cx, cy)."""
+    flip = f"scale({fmt(-s)} {fmt(s)})" if mirror else f"scale({fmt(s)})"
+    return (f'<g transform="translate({cx} {cy}) {flip}" fill="#ffffff" opacity="0.9">'
+            '<ellipse cx="0" cy="20" rx="110" ry="34"/><circle cx="-40" cy="0" r="42"/><circle cx="20" cy="-14" r="54"/>'
+            '<circle cx="70" cy="8" r="36"/></g>')
+
+
+def cloud(k):
+    """One cloud on its own, 325 x 175, for the title's and the hub's sky, where
+    the clouds drift over the far layer drawn without its own (sky.svg)."""
+    scale, mirror = [(1.3, False), (1.1, True), (0.9, False)][k]
+    return [], [cloud_shape(162.5, 97.5, scale, mirror)]
+
+
+def background_far(clouds=True):
     """The far layer, 24 x 10 m, seamless left to right: sky, sun, clouds, blue
-    hills and a line of misty trees. Slides at 0.02 of its width a second."""
+    hills and a line of misty trees. Slides at 0.02 of its width a second.
+    Without its clouds it is the title's and the hub's sky (sky.svg)."""
     W, H = 2400, 1000
     defs = [linear("bfSky", [(0, "#7fd0ff"), (0.6, "#c4ecff"), (1, "#eafaf0")], 0, 0, 0, 1),
             linear("bfHill", [(0, "#8ec9c0"), (1, "#5f9e96")], 0, 0, 0, 1),
@@ -233,11 +253,7 @@ def background_far():
     # showed the sky behind as a light seam where the layer wraps round.
     sky = f'<rect x="{-O}" y="0" width="{W + 2 * O}" height="{H}" fill="url(#bfSky)"/>'
     sun = '<circle cx="520" cy="220" r="130" fill="url(#bfSun)"/><circle cx="520" cy="220" r="60" fill="#fff8d0"/>'
-    clouds = ""
-    for cx, cy, s in [(300, 160, 1.0), (1000, 110, 1.3), (1600, 200, 0.9), (2100, 130, 1.1)]:
-        clouds += (f'<g transform="translate({cx} {cy}) scale({fmt(s)})" fill="#ffffff" opacity="0.9">'
-                   '<ellipse cx="0" cy="20" rx="110" ry="34"/><circle cx="-40" cy="0" r="42"/><circle cx="20" cy="-14" r="54"/>'
-                   '<circle cx="70" cy="8" r="36"/></g>')
+    clouds = "".join(cloud_shape(cx, cy, s) for cx, cy, s in CLOUDS) if clouds else ""
 
     def hills(base, amp, n, phase, fill):
         # n whole waves over the width: the left and right edges meet
@@ -257,35 +273,74 @@ def background_far():
     return defs, [sky + sun + clouds + hills(700, 90, 3, 0.4, "url(#bfHill)") + hills(800, 60, 5, 1.3, "url(#bfHill2)") + far_trees + mist]
 
 
-def background_near():
+# The near layer's trees: trunk x, the y of the trunk's top (where the crown
+# sits), trunk width and which of the two canopy greens, in its 2400 x 1000 grid.
+# src/scenes/forest_backdrop.cpp places the title's and the hub's swaying crowns
+# (crown_<k>.svg) at the same points.
+TREES = [(150, 470, 56, 1), (470, 580, 44, 2), (800, 440, 64, 1), (1130, 610, 40, 2), (1420, 500, 58, 1),
+         (1760, 560, 48, 2), (2080, 460, 60, 1)]
+NEAR_LINE = "#4a5a3a"
+# A crown picture on its own: this size, the trunk's top at CROWN_ANCHOR in it.
+CROWN_SIZE = (350, 450)
+CROWN_ANCHOR = (175, 175)
+
+
+def near_defs():
+    return [linear("bnTrunk", [(0, "#8a7562"), (1, "#5e4c3e")], 0, 0, 1, 0),
+            radial("bnCanopy", [(0, "#9fd488"), (0.6, "#6aa85e"), (1, "#467e44")], cx=0.4, cy=0.3, r=0.9),
+            radial("bnCanopy2", [(0, "#8cc47a"), (0.6, "#5a9852"), (1, "#3c6e3c")], cx=0.4, cy=0.3, r=0.9)]
+
+
+def near_trunk(k):
+    x, top, w, _ = TREES[k]
+    return (f'<path d="M {x - w / 2} 1000 C {x - w / 2 + 6} 860 {x - w / 2 - 4} {top + 200} {x - w / 2 + 8} {top} '
+            f'L {x + w / 2 - 8} {top} C {x + w / 2 + 4} {top + 200} {x + w / 2 - 6} 860 {x + w / 2} 1000 Z" '
+            f'fill="url(#bnTrunk)" stroke="{NEAR_LINE}" stroke-width="4"/>')
+
+
+def near_crown(k, x, top):
+    """Tree k's crown (and its vine) with the trunk's top at (x, top); 0, 0: where the layer has it."""
+    x0, top0, w, shade = TREES[k]
+    x, top = (x or x0), (top or top0)
+    fill = "url(#bnCanopy)" if shade == 1 else "url(#bnCanopy2)"
+    r = 46 + w * 0.8
+    out = ""
+    for dx, dy, f in [(-r * 0.7, -10, 0.8), (r * 0.7, -20, 0.85), (0, -r * 0.6, 1.0), (-r * 0.25, r * 0.25, 0.7),
+                      (r * 0.35, r * 0.2, 0.65)]:
+        out += (f'<circle cx="{fmt(x + dx)}" cy="{fmt(top + dy)}" r="{fmt(r * f)}" fill="{fill}" '
+                f'stroke="{NEAR_LINE}" stroke-width="4"/>')
+    if k % 2 == 0:
+        vx = x + r * 0.6
+        out += (f'<path d="M {fmt(vx)} {top + 40} C {fmt(vx + 20)} {top + 120} {fmt(vx - 20)} {top + 180} {fmt(vx + 6)} {top + 250}" '
+                f'fill="none" stroke="#5a9a3a" stroke-width="6" stroke-linecap="round"/>'
+                f'<ellipse cx="{fmt(vx + 6)}" cy="{top + 254}" rx="10" ry="6" fill="#8fd65a"/>')
+    return out
+
+
+def crown(k):
+    """Tree k's crown on its own, for the title's and the hub's backdrop, where it
+    sways over its trunk (trunks.svg)."""
+    return near_defs(), [near_crown(k, *CROWN_ANCHOR)]
+
+
+def background_near(crowns=True):
     """The near layer, 24 x 10 m, seamless: trunks of different heights with
     their crowns, hanging vines and a bushy floor in soft, misty greens (so the
-    level's own pieces stand out in front), clear sky above. Slides at 0.035 of
-    its width a second and stops when the run ends."""
+    level's own pieces stand out in front), clear sky above. The floor darkens
+    into shade towards the bottom, so a gap in the ground reads as a drop. Slides
+    at 0.035 of its width a second and stops when the run ends. Without its
+    crowns it is the title's and the hub's trunks (trunks.svg)."""
     W, H = 2400, 1000
-    defs = [linear("bnTrunk", [(0, "#8a7562"), (1, "#5e4c3e")], 0, 0, 1, 0),
-            radial("bnCanopy", [(0, "#9fd488"), (0.6, "#6aa85e"), (1, "#467e44")], cx=0.4, cy=0.3, r=0.9),
-            radial("bnCanopy2", [(0, "#8cc47a"), (0.6, "#5a9852"), (1, "#3c6e3c")], cx=0.4, cy=0.3, r=0.9),
-            linear("bnFloor", [(0, "#5f9a52"), (1, "#3c6e3c")], 0, 0, 0, 1)]
-    line = "#4a5a3a"
+    line = NEAR_LINE
+    defs = near_defs() + [
+            # The undergrowth's top stays a soft green; below it the floor sinks into
+            # deep shade, which is what a gap in the ground shows: a pit, not a bush.
+            linear("bnFloor", [(0, "#56924c"), (0.16, "#36623a"), (0.36, "#1d331b"), (1, "#0a1108")], 0, 0, 0, 1)]
     parts = []
-    trees = [(150, 470, 56, 1), (470, 580, 44, 2), (800, 440, 64, 1), (1130, 610, 40, 2), (1420, 500, 58, 1),
-             (1760, 560, 48, 2), (2080, 460, 60, 1)]
-    for k, (x, top, w, shade) in enumerate(trees):
-        fill = "url(#bnCanopy)" if shade == 1 else "url(#bnCanopy2)"
-        parts.append(f'<path d="M {x - w / 2} 1000 C {x - w / 2 + 6} 860 {x - w / 2 - 4} {top + 200} {x - w / 2 + 8} {top} '
-                     f'L {x + w / 2 - 8} {top} C {x + w / 2 + 4} {top + 200} {x + w / 2 - 6} 860 {x + w / 2} 1000 Z" '
-                     f'fill="url(#bnTrunk)" stroke="{line}" stroke-width="4"/>')
-        r = 46 + w * 0.8
-        for dx, dy, f in [(-r * 0.7, -10, 0.8), (r * 0.7, -20, 0.85), (0, -r * 0.6, 1.0), (-r * 0.25, r * 0.25, 0.7),
-                          (r * 0.35, r * 0.2, 0.65)]:
-            parts.append(f'<circle cx="{fmt(x + dx)}" cy="{fmt(top + dy)}" r="{fmt(r * f)}" fill="{fill}" '
-                         f'stroke="{line}" stroke-width="4"/>')
-        if k % 2 == 0:
-            vx = x + r * 0.6
-            parts.append(f'<path d="M {fmt(vx)} {top + 40} C {fmt(vx + 20)} {top + 120} {fmt(vx - 20)} {top + 180} {fmt(vx + 6)} {top + 250}" '
-                         f'fill="none" stroke="#5a9a3a" stroke-width="6" stroke-linecap="round"/>'
-                         f'<ellipse cx="{fmt(vx + 6)}" cy="{top + 254}" rx="10" ry="6" fill="#8fd65a"/>')
+    for k in range(len(TREES)):
+        parts.append(near_trunk(k))
+        if crowns:
+            parts.append(near_crown(k, 0, 0))
     # The floor's line meets itself where the layer wraps (870 at both edges) and
     # runs on past the edges, so neither its outline nor a half-covered last
     # column of pixels draws a seam.
@@ -504,6 +559,8 @@ for name, (w, h), make, outline in [
         ("rising_platform.svg", (220, 90), rising_platform, 4), ("tree_oak.svg", (360, 560), tree_oak, 4),
         ("tree_pine.svg", (260, 560), tree_pine, 4), ("bush.svg", (220, 120), bush, 4),
         ("bg_far.svg", (2400, 1000), background_far, 4), ("bg_near.svg", (2400, 1000), background_near, 4),
+        ("sky.svg", (2400, 1000), lambda: background_far(clouds=False), 4),
+        ("trunks.svg", (2400, 1000), lambda: background_near(crowns=False), 4),
         ("bear.svg", (200, 140), bear, 4), ("bat.svg", (130, 90), bat, 4), ("eagle.svg", (220, 130), eagle, 4),
         ("monkey.svg", (130, 130), monkey, 4), ("banana.svg", (64, 64), banana, 3)]:
     defs, layers = make()
@@ -521,6 +578,13 @@ for k in range(4):
     save(f"bear_run_{k}.svg", 200, 140, defs, layers, 4, comment=f"forest/bear: lope, frame {k}")
     defs, layers = bear(k, resting=True)
     save(f"bear_rest_{k}.svg", 200, 140, defs, layers, 4, comment=f"forest/bear: resting, breath frame {k}")
+# The title's and the hub's living backdrop: the clouds and the crowns that move.
+for k in range(3):
+    defs, layers = cloud(k)
+    save(f"cloud_{k}.svg", 325, 175, defs, layers, 4, comment=f"forest/cloud {k}")
+for k in range(len(TREES)):
+    defs, layers = crown(k)
+    save(f"crown_{k}.svg", *CROWN_SIZE, defs, layers, 4, comment=f"forest/crown of tree {k}")
 for side in ("left", "right"):
     defs, layers = ground_edge(side)
     save(f"ground_edge_{side}.svg", 80, 240, defs, layers, 4)

@@ -224,8 +224,10 @@ def backgrounds():
                  linear("inSea", [(0, "#2a5a8a"), (1, "#0e2a4a")], 0, 0, 0, 1)]
     line = "#4a6a8a"
     parts = []
-    # ice cliffs with blue faces
-    for x, w, top in [(0, 340, 460), (700, 260, 560), (1300, 380, 420), (2060, 340, 480)]:
+    # ice cliffs with blue faces. The last one runs on over the right edge and is
+    # drawn again a width to the left, so where the layer meets its next copy it is
+    # one cliff: two cliffs touching there showed the sky between them as a line.
+    for x, w, top in [(700, 260, 560), (1300, 380, 420), (2060, 680, 470), (2060 - W, 680, 470)]:
         parts.append(f'<path d="M {x} 900 L {x + 20} {top + 60} L {x + w * 0.3} {top} L {x + w * 0.6} {top + 30} '
                      f'L {x + w - 20} {top + 10} L {x + w} 900 Z" fill="url(#inCliff)" stroke="{line}" stroke-width="4"/>'
                      f'<path d="M {x + w * 0.3} {top} L {x + w * 0.4} {top + 200} L {x + w * 0.3} 900 M {x + w * 0.6} {top + 30} '

@@ -44,6 +44,9 @@ for ch in critters.CHARACTERS:
         save(f"{d}/jump_{i}.svg", 120, 120, defs, [root], comment=f"{ch['name']}: jump, frame {i}")
     defs, root = critters.figure(ch, dict(critters.STAND_POSE))
     save(f"{d}/stand.svg", 120, 120, defs, [root], comment=f"{ch['name']}: standing")
+    # The hub's idle runner blinks: the standing pose with its eye shut.
+    defs, root = critters.figure(ch, dict(critters.STAND_POSE, eyes="shut"))
+    save(f"{d}/blink.svg", 120, 120, defs, [root], comment=f"{ch['name']}: standing, blinking")
     defs, root = critters.figure(ch, dict(critters.DEATH_POSE))
     save(f"{d}/death.svg", 120, 120, defs, [root], comment=f"{ch['name']}: knocked out")
     defs, layers = critters.icon(ch)

@@ -33,8 +33,11 @@ def arm(x, y, angle, fill, hand=None, bend=0):
 
 
 def eyes(kind, x, y, p, scale=1.0):
-    """One big eye (side view). kind: open, happy, dizzy, focus."""
+    """One big eye (side view). kind: open, happy, dizzy, focus, shut (a blink: the lid's line)."""
     s = scale
+    if kind == "shut":
+        return Raw(f'<path d="M {fmt(x-6.5*s)} {fmt(y+1*s)} Q {fmt(x)} {fmt(y+5.5*s)} {fmt(x+6.5*s)} {fmt(y+1*s)}" fill="none" '
+                   f'stroke="{PUPIL}" stroke-width="3" stroke-linecap="round"/>')
     if kind == "dizzy":
         # a spiral drawn as two arcs, and a cross-eyed look
         return Raw(f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{fmt(8*s)}" fill="#ffffff" stroke="{INNER}" stroke-width="2"/>'

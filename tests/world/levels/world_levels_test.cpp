@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,9 +19,11 @@
 
 #include "platform/audio/sound_bank.h"
 #include "platform/render/sprite_library.h"
+#include "platform/render/svg_raster.h"
 #include "platform/scene_file/component_registry.h"
 #include "progress/world_table.h"
 #include "run/hazard_tags.h"
+#include "scenes/run_scene_settings.h"
 #include "world/levels/runner_body.h"
 #include "world/levels/world_levels.h"
 #include "world/world_components.h"
@@ -220,6 +224,119 @@ TEST_P(EveryWorld, EveryHazardIsLethalAndEveryPickUpIsATrigger) {
         EXPECT_EQ(order, chaser ? 2 : game::lethalSortingOrder) << o.path;
     });
     EXPECT_GT(hazards, 0) << world().name << " has no hazard that can hurt";
+}
+
+// The widest screen the game is laid out for is 64:27 (2560 x 1080). The run's
+// camera shows cameraSize metres above and below its centre at x = 0, so
+// 10 m x 64/27 across: 11.85 m either side, and its shake takes it 0.05 m further.
+constexpr float widestHalfWidth = scenes::run_scene::cameraSize * 64.0f / 27.0f;
+constexpr float cameraShakeReach = 0.05f;
+constexpr float visibleEdge = widestHalfWidth + cameraShakeReach;
+
+// Half the width of an object's picture: its drawn size, or its SVG's own size
+// (100 px to the metre); 0 without a picture.
+float pictureHalfWidth(const ObjectSpec& o) {
+    for (const auto& part : o.engineParts) {
+        if (part.type != "SpriteRenderer") continue;
+        const float scale = std::abs(o.scale.x);
+        if (part.settings.contains("size")) return part.settings["size"][0].get<float>() * scale / 2.0f;
+        std::ifstream file(worldAssets() / "sprites" / part.settings.value("sprite", std::string()));
+        const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto pixels = platform::render::svgWholePixelSize(svg);
+        EXPECT_TRUE(pixels.has_value()) << o.path << ": no picture size";
+        return pixels ? static_cast<float>(pixels->width) / 100.0f * scale / 2.0f : 0.0f;
+    }
+    return 0.0f;
+}
+
+// How far an object's picture reaches right of its collider's left edge: what is
+// still on the screen when its collider enters a zone from the right.
+float reachPastColliderLeft(const ObjectSpec& o) {
+    float reach = 0.0f;
+    for (const auto& part : o.engineParts) {
+        if (!part.type.ends_with("Collider2D") || !part.settings.contains("size")) continue;
+        const float offset = part.settings.contains("offset") ? part.settings["offset"][0].get<float>() : 0.0f;
+        const float colliderLeft = offset - part.settings["size"][0].get<float>() / 2.0f;
+        reach = std::max(reach, pictureHalfWidth(o) - colliderLeft);
+    }
+    return reach;
+}
+
+const ObjectSpec* fixedObject(const game::levels::WorldLevels& levels,
+                              const std::function<bool(const ObjectSpec&)>& which) {
+    for (const auto& object : levels.objects)
+        if (which(*object)) return object.get();
+    return nullptr;
+}
+
+bool hasComponent(const ObjectSpec& o, std::string_view type) {
+    return std::any_of(o.components.begin(), o.components.end(), [&](const auto& c) { return c.type == type; });
+}
+
+// A pattern's pictures appear at startXTile and go when its end passes the
+// destroy check, both off the widest screen; hazards are removed off it too,
+// and the start ground and the backgrounds reach past both its edges.
+TEST_P(EveryWorld, PatternsComeAndGoAndHazardsAreRemovedOffTheWidestScreen) {
+    const game::levels::WorldLevels& loaded = levels();
+    const ObjectSpec* spawnCheck =
+        fixedObject(loaded, [](const ObjectSpec& o) { return hasComponent(o, "tileEndCheck"); });
+    const ObjectSpec* killCheck =
+        fixedObject(loaded, [](const ObjectSpec& o) { return hasComponent(o, "tileEndCheckDestroy"); });
+    const ObjectSpec* hazardEnd = fixedObject(loaded, [](const ObjectSpec& o) { return o.tag == "deathPointEndTile"; });
+    ASSERT_NE(spawnCheck, nullptr);
+    ASSERT_NE(killCheck, nullptr);
+    ASSERT_NE(hazardEnd, nullptr);
+    // The next pattern is placed where the end of the one before has come to.
+    EXPECT_FLOAT_EQ(spawnCheck->position.x, loaded.startXTile);
+
+    float hazardReach = 0.0f;
+    for (const game::levels::LoadedPattern* pattern : loaded.distinctPatterns()) {
+        const ObjectSpec& root = *pattern->spec;
+        const ObjectSpec* end = endMarkerOf(root);
+        ASSERT_NE(end, nullptr) << pattern->name;
+        // The pictures' reach along the pattern (the run-in's ground under the
+        // pattern before has colliders only: that pattern draws it).
+        float left = end->position.x;
+        float right = 0.0f;
+        std::function<void(const ObjectSpec&, float)> visit = [&](const ObjectSpec& o, float x) {
+            const float half = pictureHalfWidth(o);
+            if (half > 0.0f) {
+                left = std::min(left, x - half);
+                right = std::max(right, x + half);
+            }
+            if (game::isHazardTag(o.tag)) hazardReach = std::max(hazardReach, reachPastColliderLeft(o));
+            for (const ObjectSpec& child : o.children) visit(child, x + child.position.x);
+        };
+        for (const ObjectSpec& child : root.children) visit(child, child.position.x);
+        EXPECT_GT(loaded.startXTile + left, visibleEdge)
+            << pattern->name << " shows its first piece on the widest screen as it is placed";
+        EXPECT_LT(killCheck->position.x + (right - end->position.x), -visibleEdge)
+            << pattern->name << " is still on the widest screen when it is destroyed";
+    }
+    float zoneRight = hazardEnd->position.x;
+    for (const auto& part : hazardEnd->engineParts)
+        if (part.type == "BoxCollider2D") zoneRight += part.settings["size"][0].get<float>() / 2.0f;
+    EXPECT_LT(zoneRight + hazardReach, -visibleEdge) << "a hazard is removed while the widest screen shows it";
+
+    // The ground the run starts on spans the screen until the first pattern's run-in takes over.
+    const ObjectSpec* start = fixedObject(loaded, [&](const ObjectSpec& o) { return o.name == loaded.startGround; });
+    ASSERT_NE(start, nullptr);
+    for (const auto& part : start->engineParts) {
+        if (part.type != "BoxCollider2D" || part.settings.value("trigger", false)) continue;
+        const float half = part.settings["size"][0].get<float>() / 2.0f;
+        EXPECT_LE(start->position.x - half, -visibleEdge) << "the start ground ends on the widest screen";
+        EXPECT_GE(start->position.x + half, visibleEdge) << "the start ground ends on the widest screen";
+    }
+
+    int backgrounds = 0;
+    for (const auto& object : loaded.objects) {
+        if (!hasComponent(*object, "scrollingBackground") && !hasComponent(*object, "scrollingBackground1")) continue;
+        ++backgrounds;
+        const float half = pictureHalfWidth(*object);
+        EXPECT_LE(object->position.x - half, -visibleEdge) << object->path << " ends on the widest screen";
+        EXPECT_GE(object->position.x + half, visibleEdge) << object->path << " ends on the widest screen";
+    }
+    EXPECT_EQ(backgrounds, 2) << world().name;
 }
 
 // What each world is built around; a world not listed here is held only to the checks above.
