@@ -27,6 +27,25 @@ bool finiteRect(const ScreenRect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
 }
 
+std::uint32_t rgbOf(Color color) {
+    return (std::uint32_t{channelByte(color.r)} << 16) | (std::uint32_t{channelByte(color.g)} << 8) |
+           std::uint32_t{channelByte(color.b)};
+}
+
+// The pieces of a texture copied unscaled at `output`: one, or those of a
+// repeating picture's offset.
+std::vector<TexturePiece> unscaledPieces(const SpriteTexture& texture, const ScreenRect& output,
+                                         const DrawOptions& options) {
+    if (wrapOffset(options.offsetU) != 0.0 || wrapOffset(options.offsetV) != 0.0) {
+        const WrappedDraw draw{texture.width, texture.height, output.x, output.y, output.w, output.h,
+                               options.offsetU, options.offsetV, options.flipX, options.flipY};
+        return wrappedPieces(draw);
+    }
+    return {TexturePiece{SDL_Rect{0, 0, texture.width, texture.height},
+                         SDL_Rect{static_cast<int>(output.x), static_cast<int>(output.y), texture.width,
+                                  texture.height}}};
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int width, int height,
@@ -90,7 +109,10 @@ Renderer::Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* targ
     if (software) {
         // The software blitter copies unscaled, same-format pictures fastest.
         const Uint32 format = target_ != nullptr ? target_->format->format : SDL_GetWindowPixelFormat(window_);
-        spriteTextures_ = std::make_unique<SpriteTextureCache>(renderer_, TextureSizing::exact, false, format);
+        // A headless picture is a surface of ours: large textures are copied
+        // into it run by run (span_map.h).
+        spriteTextures_ = std::make_unique<SpriteTextureCache>(renderer_, TextureSizing::exact, false, format,
+                                                               target_ != nullptr);
     } else {
         spriteTextures_ = std::make_unique<SpriteTextureCache>(renderer_, TextureSizing::steps, true);
     }
@@ -190,8 +212,7 @@ bool Renderer::fillByCopy(const ScreenRect& output, Color color, std::uint8_t al
                                static_cast<int>(std::lround(output.w)), static_cast<int>(std::lround(output.h))};
     SDL_Rect source{0, 0, std::min(destination.w, width), std::min(destination.h, height)};
     if (source.w <= 0 || source.h <= 0) return false;
-    const std::uint32_t rgb = (std::uint32_t{channelByte(color.r)} << 16) | (std::uint32_t{channelByte(color.g)} << 8) |
-                              std::uint32_t{channelByte(color.b)};
+    const std::uint32_t rgb = rgbOf(color);
     auto found = std::find_if(fillTextures_.begin(), fillTextures_.end(), [&](const FillTexture& fill) {
         return fill.rgb == rgb && fill.width == width && fill.height == height;
     });
@@ -255,6 +276,7 @@ void Renderer::drawSpriteOutput(const Sprite& sprite, const ScreenRect& output, 
     }
     const SpriteTexture texture = spriteTextures_->get(sprite, target.w, target.h);
     if (texture.texture == nullptr) return;
+    if (texture.spans && copyInSpans(texture, target, tint, options)) return;
     if (texture.bands && options.rotation == 0.0f && !options.flipY && texture.width == static_cast<int>(target.w) &&
         texture.height == static_cast<int>(target.h)) {
         copyInBands(texture, target, tint, options);
@@ -326,16 +348,7 @@ void Renderer::copyInBands(const SpriteTexture& texture, const ScreenRect& outpu
     SDL_SetTextureAlphaMod(texture.texture, channelByte(tint.a));
     const bool seeThroughTint = channelByte(tint.a) < 255;
     const SDL_RendererFlip flip = flipOf(options);
-    std::vector<TexturePiece> pieces;
-    if (wrapOffset(options.offsetU) != 0.0 || wrapOffset(options.offsetV) != 0.0) {
-        const WrappedDraw draw{texture.width, texture.height, output.x, output.y, output.w, output.h,
-                               options.offsetU, options.offsetV, options.flipX, options.flipY};
-        pieces = wrappedPieces(draw);
-    } else {
-        pieces.push_back(TexturePiece{SDL_Rect{0, 0, texture.width, texture.height},
-                                      SDL_Rect{static_cast<int>(output.x), static_cast<int>(output.y), texture.width,
-                                               texture.height}});
-    }
+    const std::vector<TexturePiece> pieces = unscaledPieces(texture, output, options);
     for (const TexturePiece& piece : pieces) {
         if (piece.source.h != piece.target.h) {  // not row for row: the piece whole
             SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
@@ -357,6 +370,30 @@ void Renderer::copyInBands(const SpriteTexture& texture, const ScreenRect& outpu
             ++drawCalls_;
         }
     }
+}
+
+bool Renderer::copyInSpans(const SpriteTexture& texture, const ScreenRect& output, Color tint,
+                           const DrawOptions& options) {
+    if (target_ == nullptr || channelByte(tint.a) < 255 || options.rotation != 0.0f || options.flipX ||
+        options.flipY || texture.width != static_cast<int>(output.w) || texture.height != static_cast<int>(output.h)) {
+        return false;
+    }
+    const std::vector<TexturePiece> pieces = unscaledPieces(texture, output, options);
+    const bool rowForRow = std::all_of(pieces.begin(), pieces.end(), [](const TexturePiece& piece) {
+        return piece.source.w == piece.target.w && piece.source.h == piece.target.h;
+    });
+    if (!rowForRow) return false;
+    SDL_Rect clip{0, 0, target_->w, target_->h};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) SDL_RenderGetClipRect(renderer_, &clip);
+    // What SDL has queued lands first; the runs go straight into the picture.
+    SDL_RenderFlush(renderer_);
+    for (const TexturePiece& piece : pieces) {
+        if (!texture.spans->draw(*target_, clip, piece.source, piece.target.x, piece.target.y, rgbOf(tint))) {
+            return false;
+        }
+        ++drawCalls_;
+    }
+    return true;
 }
 
 ScreenPoint Renderer::windowToOutput(ScreenPoint window) const {

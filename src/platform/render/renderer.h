@@ -112,6 +112,9 @@ private:
     // The copy of an unscaled texture with row bands: its see-through rows are
     // skipped and its opaque rows copied without blending.
     void copyInBands(const SpriteTexture& texture, const ScreenRect& output, Color tint, const DrawOptions& options);
+    // The copy of an unscaled, upright, opaquely tinted texture with a span map
+    // straight into a headless picture; false (nothing drawn) where it cannot.
+    bool copyInSpans(const SpriteTexture& texture, const ScreenRect& output, Color tint, const DrawOptions& options);
 
     // A see-through fill (a dim layer over the screen) in the software renderer:
     // SDL blends a filled rectangle pixel by pixel about three times slower than

@@ -1,0 +1,224 @@
+#include "platform/render/span_map.h"
+
+#include <SDL2/SDL_pixels.h>
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::render {
+namespace {
+
+constexpr std::uint32_t alphaBits = 0xFF000000u;
+constexpr std::uint32_t colourBits = 0x00FFFFFFu;
+constexpr std::uint32_t untinted = 0xFFFFFFu;
+
+// v / 255 rounded down, for v up to 255 * 255, without a division.
+constexpr std::uint32_t div255(std::uint32_t v) { return (v + 1u + (v >> 8u)) >> 8u; }
+
+std::uint32_t channel(std::uint32_t pixel, unsigned shift) { return (pixel >> shift) & 0xFFu; }
+
+// The tint worked into a pixel's colour as SDL's colour modulation does it;
+// the alpha is kept.
+struct Tint {
+    std::uint32_t r = 255;
+    std::uint32_t g = 255;
+    std::uint32_t b = 255;
+    explicit Tint(std::uint32_t rgb) : r(channel(rgb, 16)), g(channel(rgb, 8)), b(channel(rgb, 0)) {}
+    std::uint32_t operator()(std::uint32_t pixel) const {
+        return (pixel & alphaBits) | (div255(channel(pixel, 16) * r) << 16u) | (div255(channel(pixel, 8) * g) << 8u) |
+               div255(channel(pixel, 0) * b);
+    }
+};
+
+// A partly see-through pixel over `under` as SDL's plain alpha blend of
+// 32-bit pictures works it out (its SIMD blitter: each channel weighted and
+// shifted down by 8, the alpha weighted by 255).
+std::uint32_t blendPlain(std::uint32_t pixel, std::uint32_t under) {
+    const std::uint32_t alpha = pixel >> 24u;
+    std::uint32_t out = 0;
+    for (unsigned shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t weight = shift == 24 ? 255u : alpha;
+        const std::uint32_t value = ((channel(pixel, shift) * weight) >> 8u) + ((channel(under, shift) * (255u - alpha)) >> 8u);
+        out |= std::min(value, 255u) << shift;
+    }
+    return out;
+}
+
+void blendPlainRun(std::uint32_t* to, const std::uint32_t* from, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes, the same arithmetic as blendPlain.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i full = _mm_set1_epi16(255);
+    const auto half = [&](__m128i pixels, __m128i under) {
+        // Each pixel's alpha in all four of its lanes.
+        __m128i alpha = _mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3));
+        alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i own = _mm_or_si128(_mm_and_si128(alpha, colourLanes), alphaLane);
+        const __m128i rest = _mm_sub_epi16(full, alpha);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(pixels, own), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(under, rest), 8));
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i low = half(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(under, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(under, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) to[i] = blendPlain(from[i], to[i]);
+}
+
+// A partly see-through pixel (already tinted) over `under` as SDL's tinted
+// blit works it out: the colour weighted by its alpha, the rest of `under`
+// added, each rounded down.
+std::uint32_t blendTinted(std::uint32_t pixel, std::uint32_t under) {
+    const std::uint32_t alpha = pixel >> 24u;
+    const std::uint32_t rest = 255u - alpha;
+    std::uint32_t out = std::min(255u, alpha + div255(rest * channel(under, 24))) << 24u;
+    for (unsigned shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t value = div255(channel(pixel, shift) * alpha) + div255(rest * channel(under, shift));
+        out |= std::min(value, 255u) << shift;
+    }
+    return out;
+}
+
+// plain: copied as they are (an opaque pixel makes the picture opaque there:
+// alpha 255, where SDL's blend would keep the alpha under it); baked: a tinted
+// copy; live: tinted while copied.
+enum class Way : std::uint8_t { plain, baked, live };
+
+void drawRun(Way way, std::uint32_t* to, const std::uint32_t* from, int count, bool partial, const Tint& tint) {
+    switch (way) {
+        case Way::plain:
+            if (partial) {
+                blendPlainRun(to, from, count);
+            } else {
+                std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof *to);
+            }
+            return;
+        case Way::baked:
+            if (partial) {
+                for (int i = 0; i < count; ++i) to[i] = blendTinted(from[i], to[i]);
+            } else {
+                std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof *to);
+            }
+            return;
+        case Way::live:
+            if (partial) {
+                for (int i = 0; i < count; ++i) to[i] = blendTinted(tint(from[i]), to[i]);
+            } else {
+                for (int i = 0; i < count; ++i) to[i] = tint(from[i]) | alphaBits;
+            }
+            return;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SpanMap> SpanMap::of(const SDL_Surface& surface) {
+    if (surface.format == nullptr || surface.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&surface) ||
+        surface.w <= 0 || surface.h <= 0) {
+        return nullptr;
+    }
+    std::unique_ptr<SpanMap> map(new SpanMap());
+    map->width_ = surface.w;
+    map->height_ = surface.h;
+    map->rowStarts_.reserve(static_cast<std::size_t>(surface.h) + 1);
+    for (int y = 0; y < surface.h; ++y) {
+        map->rowStarts_.push_back(static_cast<std::uint32_t>(map->runs_.size()));
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        int x = 0;
+        while (x < surface.w) {
+            const std::uint32_t alpha = row[x] >> 24u;
+            int end = x + 1;
+            if (alpha == 0) {
+                while (end < surface.w && (row[end] >> 24u) == 0) ++end;
+                map->seeThrough_ = true;
+                x = end;
+                continue;
+            }
+            const bool partial = alpha != 255;
+            while (end < surface.w && (row[end] >> 24u) != 0 && (((row[end] >> 24u) != 255) == partial)) ++end;
+            const int length = end - x;
+            map->runs_.push_back(PixelRun{x, length, partial, static_cast<std::uint32_t>(map->pixels_.size())});
+            map->pixels_.insert(map->pixels_.end(), row + x, row + end);
+            (partial ? map->partialPixels_ : map->opaquePixels_) += static_cast<std::size_t>(length);
+            if (partial) map->seeThrough_ = true;
+            x = end;
+        }
+    }
+    map->rowStarts_.push_back(static_cast<std::uint32_t>(map->runs_.size()));
+    map->pixels_.shrink_to_fit();
+    map->runs_.shrink_to_fit();
+    return map;
+}
+
+std::span<const PixelRun> SpanMap::row(int y) const {
+    if (y < 0 || y >= height_) return {};
+    const auto first = rowStarts_[static_cast<std::size_t>(y)];
+    const auto last = rowStarts_[static_cast<std::size_t>(y) + 1];
+    return std::span<const PixelRun>(runs_).subspan(first, last - first);
+}
+
+const std::uint32_t* SpanMap::pixelsFor(std::uint32_t tint) {
+    const std::uint32_t previous = lastTint_;
+    lastTint_ = tint;
+    if (tint == untinted) return pixels_.data();
+    if (bakedTint_ == tint && !tinted_.empty()) return tinted_.data();
+    // A tint seen once may be a step of a fade: worked in while copying. Held
+    // a second time it is likely to last: baked.
+    if (tint != previous) return nullptr;
+    const Tint modulate(tint);
+    tinted_.resize(pixels_.size());
+    std::transform(pixels_.begin(), pixels_.end(), tinted_.begin(), modulate);
+    bakedTint_ = tint;
+    return tinted_.data();
+}
+
+bool SpanMap::draw(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& source, int x, int y,
+                   std::uint32_t tint) {
+    if (target.format == nullptr || target.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&target)) {
+        return false;
+    }
+    tint &= colourBits;
+    // The part of the source that lands inside the clip and the target.
+    const int left = std::max({clip.x, 0, x});
+    const int top = std::max({clip.y, 0, y});
+    const int right = std::min({clip.x + clip.w, target.w, x + source.w});
+    const int bottom = std::min({clip.y + clip.h, target.h, y + source.h});
+    const int sourceLeft = std::max(source.x + (left - x), 0);
+    const int sourceRight = std::min(source.x + (right - x), width_);
+    if (right <= left || bottom <= top || sourceRight <= sourceLeft) return true;
+
+    const std::uint32_t* pixels = pixelsFor(tint);
+    const Way way = tint == untinted ? Way::plain : pixels != nullptr ? Way::baked : Way::live;
+    if (pixels == nullptr) pixels = pixels_.data();
+    const Tint modulate(tint);
+    // Source column c lands on target column c + shift.
+    const int shift = x - source.x;
+    for (int targetRow = top; targetRow < bottom; ++targetRow) {
+        const int sourceRow = source.y + (targetRow - y);
+        if (sourceRow < 0 || sourceRow >= height_) continue;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
+                                                    static_cast<std::ptrdiff_t>(targetRow) * target.pitch);
+        for (const PixelRun& run : row(sourceRow)) {
+            const int from = std::max(run.x, sourceLeft);
+            const int to_ = std::min(run.x + run.length, sourceRight);
+            if (run.x >= sourceRight) break;
+            if (from >= to_) continue;
+            drawRun(way, to + from + shift, pixels + run.first + (from - run.x), to_ - from, run.partial, modulate);
+        }
+    }
+    return true;
+}
+
+}  // namespace platform::render
