@@ -32,6 +32,8 @@ std::uint32_t rgbOf(Color color) {
            std::uint32_t{channelByte(color.b)};
 }
 
+std::uint32_t argbOf(Color color) { return (std::uint32_t{channelByte(color.a)} << 24) | rgbOf(color); }
+
 // The pieces of a texture copied unscaled at `output`: one, or those of a
 // repeating picture's offset.
 std::vector<TexturePiece> unscaledPieces(const SpriteTexture& texture, const ScreenRect& output,
@@ -149,16 +151,40 @@ void Renderer::beginFrame(Color background) {
     refreshOutputSize();
     drawCalls_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Only bars beside the screen need the black (a full-screen fill costs
+    // about as much as copying a full-screen picture in software).
+    const SDL_Rect view = viewportRect();
+    const SDL_Rect output{0, 0, letterbox_.outputWidth(), letterbox_.outputHeight()};
+    if (SDL_RectEquals(&view, &output) == SDL_FALSE) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    // The background is filled in just before the first drawing, unless that
+    // is an opaque picture over the whole screen.
+    background_ = background;
+    backgroundPending_ = true;
+    SDL_RenderSetClipRect(renderer_, &view);
+}
+
+SDL_Rect Renderer::viewportRect() const {
     const ScreenRect& view = letterbox_.viewport();
-    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
-                        static_cast<int>(view.h)};
+    return SDL_Rect{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
+                    static_cast<int>(view.h)};
+}
+
+void Renderer::fillBackground() const {
+    if (!backgroundPending_) return;
+    backgroundPending_ = false;
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect view = viewportRect();
+    SDL_RenderSetClipRect(renderer_, &view);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, channelByte(background.r), channelByte(background.g), channelByte(background.b),
-                           255);
-    SDL_RenderFillRect(renderer_, &clip);
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawColor(renderer_, channelByte(background_.r), channelByte(background_.g),
+                           channelByte(background_.b), 255);
+    SDL_RenderFillRect(renderer_, &view);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
 }
 
 void Renderer::clipTo(const ScreenRect& reference) {
@@ -182,6 +208,7 @@ void Renderer::clearClip() {
 }
 
 void Renderer::endFrame() {
+    fillBackground();
     SDL_RenderFlush(renderer_);
     if (window_ != nullptr) SDL_RenderPresent(renderer_);
     spriteTextures_->endFrame();
@@ -190,6 +217,7 @@ void Renderer::endFrame() {
 void Renderer::fillRect(const ScreenRect& reference, Color color) {
     const ScreenRect output = letterbox_.toOutput(reference);
     if (!finiteRect(output) || output.w <= 0.0f || output.h <= 0.0f || channelByte(color.a) == 0) return;
+    fillBackground();
     const std::uint8_t alpha = channelByte(color.a);
     if (alpha != 255 && fillByCopy(output, color, alpha)) return;
     // An opaque fill needs no blending (much cheaper in software).
@@ -323,6 +351,7 @@ void Renderer::drawTextureOutput(SDL_Texture* texture, int textureWidth, int tex
 
 void Renderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
                     const ScreenRect& output, Color tint, const DrawOptions& options) {
+    fillBackground();
     SDL_SetTextureColorMod(texture, channelByte(tint.r), channelByte(tint.g), channelByte(tint.b));
     SDL_SetTextureAlphaMod(texture, channelByte(tint.a));
     const SDL_RendererFlip flip = flipOf(options);
@@ -344,6 +373,7 @@ void Renderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight, c
 
 void Renderer::copyInBands(const SpriteTexture& texture, const ScreenRect& output, Color tint,
                            const DrawOptions& options) {
+    fillBackground();
     SDL_SetTextureColorMod(texture.texture, channelByte(tint.r), channelByte(tint.g), channelByte(tint.b));
     SDL_SetTextureAlphaMod(texture.texture, channelByte(tint.a));
     const bool seeThroughTint = channelByte(tint.a) < 255;
@@ -374,7 +404,7 @@ void Renderer::copyInBands(const SpriteTexture& texture, const ScreenRect& outpu
 
 bool Renderer::copyInSpans(const SpriteTexture& texture, const ScreenRect& output, Color tint,
                            const DrawOptions& options) {
-    if (target_ == nullptr || channelByte(tint.a) < 255 || options.rotation != 0.0f || options.flipX ||
+    if (target_ == nullptr || options.rotation != 0.0f || options.flipX ||
         options.flipY || texture.width != static_cast<int>(output.w) || texture.height != static_cast<int>(output.h)) {
         return false;
     }
@@ -385,10 +415,20 @@ bool Renderer::copyInSpans(const SpriteTexture& texture, const ScreenRect& outpu
     if (!rowForRow) return false;
     SDL_Rect clip{0, 0, target_->w, target_->h};
     if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) SDL_RenderGetClipRect(renderer_, &clip);
+    // An opaque picture over the whole screen hides the background: not filled.
+    const SDL_Rect view = viewportRect();
+    const SDL_Rect covered{static_cast<int>(output.x), static_cast<int>(output.y), texture.width, texture.height};
+    SDL_Rect shown{};
+    if (backgroundPending_ && !texture.spans->seeThrough() && channelByte(tint.a) == 255 &&
+        SDL_IntersectRect(&view, &clip, &shown) == SDL_TRUE && SDL_RectEquals(&shown, &view) == SDL_TRUE &&
+        SDL_IntersectRect(&view, &covered, &shown) == SDL_TRUE && SDL_RectEquals(&shown, &view) == SDL_TRUE) {
+        backgroundPending_ = false;
+    }
+    fillBackground();
     // What SDL has queued lands first; the runs go straight into the picture.
     SDL_RenderFlush(renderer_);
     for (const TexturePiece& piece : pieces) {
-        if (!texture.spans->draw(*target_, clip, piece.source, piece.target.x, piece.target.y, rgbOf(tint))) {
+        if (!texture.spans->draw(*target_, clip, piece.source, piece.target.x, piece.target.y, argbOf(tint))) {
             return false;
         }
         ++drawCalls_;
@@ -411,6 +451,7 @@ ScreenPoint Renderer::windowToReference(ScreenPoint window) const {
 }
 
 SurfacePtr Renderer::capture() const {
+    fillBackground();
     SDL_RenderFlush(renderer_);
     if (target_ != nullptr) {
         SurfacePtr copy(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0));

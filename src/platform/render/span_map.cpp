@@ -14,23 +14,24 @@ namespace {
 
 constexpr std::uint32_t alphaBits = 0xFF000000u;
 constexpr std::uint32_t colourBits = 0x00FFFFFFu;
-constexpr std::uint32_t untinted = 0xFFFFFFu;
+constexpr std::uint32_t untinted = 0xFFFFFFFFu;
 
 // v / 255 rounded down, for v up to 255 * 255, without a division.
 constexpr std::uint32_t div255(std::uint32_t v) { return (v + 1u + (v >> 8u)) >> 8u; }
 
 std::uint32_t channel(std::uint32_t pixel, unsigned shift) { return (pixel >> shift) & 0xFFu; }
 
-// The tint worked into a pixel's colour as SDL's colour modulation does it;
-// the alpha is kept.
+// The tint worked into a pixel as SDL's colour and alpha modulation do it.
 struct Tint {
+    std::uint32_t a = 255;
     std::uint32_t r = 255;
     std::uint32_t g = 255;
     std::uint32_t b = 255;
-    explicit Tint(std::uint32_t rgb) : r(channel(rgb, 16)), g(channel(rgb, 8)), b(channel(rgb, 0)) {}
+    explicit Tint(std::uint32_t argb)
+        : a(channel(argb, 24)), r(channel(argb, 16)), g(channel(argb, 8)), b(channel(argb, 0)) {}
     std::uint32_t operator()(std::uint32_t pixel) const {
-        return (pixel & alphaBits) | (div255(channel(pixel, 16) * r) << 16u) | (div255(channel(pixel, 8) * g) << 8u) |
-               div255(channel(pixel, 0) * b);
+        return (div255(channel(pixel, 24) * a) << 24u) | (div255(channel(pixel, 16) * r) << 16u) |
+               (div255(channel(pixel, 8) * g) << 8u) | div255(channel(pixel, 0) * b);
     }
 };
 
@@ -78,7 +79,8 @@ void blendPlainRun(std::uint32_t* to, const std::uint32_t* from, int count) {
 
 // A partly see-through pixel (already tinted) over `under` as SDL's tinted
 // blit works it out: the colour weighted by its alpha, the rest of `under`
-// added, each rounded down.
+// added, each rounded down. (A see-through tint makes every pixel partly
+// see-through.)
 std::uint32_t blendTinted(std::uint32_t pixel, std::uint32_t under) {
     const std::uint32_t alpha = pixel >> 24u;
     const std::uint32_t rest = 255u - alpha;
@@ -96,6 +98,7 @@ std::uint32_t blendTinted(std::uint32_t pixel, std::uint32_t under) {
 enum class Way : std::uint8_t { plain, baked, live };
 
 void drawRun(Way way, std::uint32_t* to, const std::uint32_t* from, int count, bool partial, const Tint& tint) {
+    partial = partial || tint.a != 255;
     switch (way) {
         case Way::plain:
             if (partial) {
@@ -189,7 +192,6 @@ bool SpanMap::draw(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& so
     if (target.format == nullptr || target.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&target)) {
         return false;
     }
-    tint &= colourBits;
     // The part of the source that lands inside the clip and the target.
     const int left = std::max({clip.x, 0, x});
     const int top = std::max({clip.y, 0, y});

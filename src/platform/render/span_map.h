@@ -50,8 +50,9 @@ public:
 
     // Draws the `source` part of the picture with its top left corner at
     // (x, y) of `target` (ARGB8888), within `clip` (target pixels), tinted by
-    // `tint` (0xRRGGBB; 0xFFFFFF: as drawn). False, drawing nothing, if the
-    // target is not ARGB8888 or cannot be written directly.
+    // `tint` (0xAARRGGBB; 0xFFFFFFFF: as drawn, a lower alpha: see-through).
+    // False, drawing nothing, if the target is not ARGB8888 or cannot be
+    // written directly.
     bool draw(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& source, int x, int y, std::uint32_t tint);
 
     // Whether a baked tinted copy is held, and for which tint (tests read it).
@@ -72,8 +73,8 @@ private:
     std::vector<PixelRun> runs_;
     std::vector<std::uint32_t> pixels_;  // the opaque and partial pixels, run after run
     std::vector<std::uint32_t> tinted_;  // pixels_ tinted by bakedTint_
-    std::uint32_t bakedTint_ = 0xFFFFFFu;
-    std::uint32_t lastTint_ = 0xFFFFFFu;  // the tint of the draw before
+    std::uint32_t bakedTint_ = 0xFFFFFFFFu;
+    std::uint32_t lastTint_ = 0xFFFFFFFFu;  // the tint of the draw before
 };
 
 }  // namespace platform::render

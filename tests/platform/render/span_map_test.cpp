@@ -63,7 +63,7 @@ SurfacePtr copyOf(const SDL_Surface& surface) {
 struct SpanDraw {
     std::string name;
     bool seeThrough = true;
-    std::uint32_t tint = 0xFFFFFFu;
+    std::uint32_t tint = 0xFFFFFFFFu;  // 0xAARRGGBB
     SDL_Rect clip{0, 0, 300, 200};
     SDL_Rect source{0, 0, 240, 150};
     int x = 20;
@@ -105,19 +105,21 @@ TEST(SpanMap, OnlyThirtyTwoBitArgbPicturesAreMapped) {
     EXPECT_EQ(SpanMap::of(*rgb), nullptr);
     const SurfacePtr picture = runsPicture(16, 16, true, 5);
     SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ABGR8888));
-    EXPECT_FALSE(SpanMap::of(*picture)->draw(*screen, SDL_Rect{0, 0, 16, 16}, SDL_Rect{0, 0, 16, 16}, 0, 0, 0xFFFFFFu));
+    EXPECT_FALSE(SpanMap::of(*picture)->draw(*screen, SDL_Rect{0, 0, 16, 16}, SDL_Rect{0, 0, 16, 16}, 0, 0, 0xFFFFFFFFu));
 }
 
 TEST(SpanMap, LooksLikeSdlsBlitOfTheWholePicture) {
     const SpanDraw draws[] = {
         {.name = "see-through"},
         {.name = "opaque", .seeThrough = false},
-        {.name = "tinted", .tint = 0x9EC7FFu},
-        {.name = "opaque tinted", .seeThrough = false, .tint = 0x9EC7FFu},
+        {.name = "tinted", .tint = 0xFF9EC7FFu},
+        {.name = "opaque tinted", .seeThrough = false, .tint = 0xFF9EC7FFu},
+        {.name = "faded", .tint = 0x80FFFFFFu},
+        {.name = "opaque, faded and tinted", .seeThrough = false, .tint = 0x409EC7FFu},
         {.name = "clipped on all sides", .clip = {50, 30, 131, 77}},
         {.name = "a part of the picture", .source = {37, 11, 101, 90}, .x = 3, .y = 60},
         {.name = "reaching past the screen", .source = {0, 0, 240, 150}, .x = -55, .y = 120},
-        {.name = "tinted and clipped", .tint = 0x3080C0u, .clip = {0, 0, 90, 200}, .x = -7},
+        {.name = "tinted and clipped", .tint = 0xFF3080C0u, .clip = {0, 0, 90, 200}, .x = -7},
     };
     int seed = 10;
     for (const SpanDraw& draw : draws) {
@@ -129,7 +131,10 @@ TEST(SpanMap, LooksLikeSdlsBlitOfTheWholePicture) {
         ASSERT_TRUE(map);
 
         SurfacePtr expected = copyOf(*under);
-        SDL_SetSurfaceBlendMode(picture.get(), draw.seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        const auto fade = static_cast<Uint8>(draw.tint >> 24);
+        SDL_SetSurfaceBlendMode(picture.get(),
+                                draw.seeThrough || fade < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceAlphaMod(picture.get(), fade);
         SDL_SetSurfaceColorMod(picture.get(), static_cast<Uint8>(draw.tint >> 16), static_cast<Uint8>(draw.tint >> 8),
                                static_cast<Uint8>(draw.tint));
         SDL_SetClipRect(expected.get(), &draw.clip);
@@ -152,8 +157,9 @@ TEST(SpanMap, LooksLikeSdlsBlitOfTheWholePicture) {
                     const bool inside = SDL_PointInRect(&at, &draw.clip) == SDL_TRUE &&
                                         sourceX >= draw.source.x && sourceX < draw.source.x + draw.source.w &&
                                         sourceY >= draw.source.y && sourceY < draw.source.y + draw.source.h;
-                    // An opaque pixel leaves the screen opaque.
-                    if (inside && (spanPixel(*picture, sourceX, sourceY) >> 24) == 255) want |= 0xFF000000u;
+                    // An opaque pixel (not faded) leaves the screen opaque.
+                    if (inside && fade == 255 && (spanPixel(*picture, sourceX, sourceY) >> 24) == 255)
+                        want |= 0xFF000000u;
                     if (spanPixel(*drawn, x, y) != want) {
                         ++wrong;
                         ADD_FAILURE() << "draw " << time << " at " << x << "," << y << ": " << std::hex
@@ -164,7 +170,7 @@ TEST(SpanMap, LooksLikeSdlsBlitOfTheWholePicture) {
                 }
             }
         }
-        if (draw.tint != 0xFFFFFFu) {
+        if (draw.tint != 0xFFFFFFFFu) {
         EXPECT_TRUE(map->holdsTint(draw.tint));
     }
     }
