@@ -49,34 +49,6 @@ std::uint32_t blendPlain(std::uint32_t pixel, std::uint32_t under) {
     return out;
 }
 
-void blendPlainRun(std::uint32_t* to, const std::uint32_t* from, int count) {
-    int i = 0;
-#if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes, the same arithmetic as blendPlain.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i full = _mm_set1_epi16(255);
-    const auto half = [&](__m128i pixels, __m128i under) {
-        // Each pixel's alpha in all four of its lanes.
-        __m128i alpha = _mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3));
-        alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i own = _mm_or_si128(_mm_and_si128(alpha, colourLanes), alphaLane);
-        const __m128i rest = _mm_sub_epi16(full, alpha);
-        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(pixels, own), 8),
-                             _mm_srli_epi16(_mm_mullo_epi16(under, rest), 8));
-    };
-    for (; i + 4 <= count; i += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-        const __m128i low = half(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(under, zero));
-        const __m128i high = half(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(under, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
-    }
-#endif
-    for (; i < count; ++i) to[i] = blendPlain(from[i], to[i]);
-}
-
 // A partly see-through pixel (already tinted) over `under` as SDL's tinted
 // blit works it out: the colour weighted by its alpha, the rest of `under`
 // added, each rounded down. (A see-through tint makes every pixel partly
@@ -92,6 +64,73 @@ std::uint32_t blendTinted(std::uint32_t pixel, std::uint32_t under) {
     return out;
 }
 
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes (each pixel's channels B, G, R, A),
+// in the same whole numbers as the one-pixel versions above.
+__m128i div255Lanes(__m128i v) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its lanes.
+__m128i alphaLanes(__m128i pixels) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// pixel * (alpha, alpha, alpha, 255) + under * (255 - alpha), each product
+// shifted down by 8 (`exact` false: the plain blend) or divided by 255.
+template <bool exact>
+__m128i blendLanes(__m128i pixels, __m128i under) {
+    const __m128i alpha = alphaLanes(pixels);
+    const __m128i own = _mm_or_si128(_mm_and_si128(alpha, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
+                                     _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    const __m128i mine = _mm_mullo_epi16(pixels, own);
+    const __m128i theirs = _mm_mullo_epi16(under, rest);
+    if constexpr (exact) return _mm_add_epi16(div255Lanes(mine), div255Lanes(theirs));
+    return _mm_add_epi16(_mm_srli_epi16(mine, 8), _mm_srli_epi16(theirs, 8));
+}
+#endif
+
+// Partly see-through pixels over the screen: SDL's plain blend (`exact`
+// false) or its tinted one.
+template <bool exact>
+void blendRun(std::uint32_t* to, const std::uint32_t* from, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i low = blendLanes<exact>(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(under, zero));
+        const __m128i high = blendLanes<exact>(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(under, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) to[i] = exact ? blendTinted(from[i], to[i]) : blendPlain(from[i], to[i]);
+}
+
+// `from` tinted into `to`, with `orBits` set in each result.
+void tintRun(std::uint32_t* to, const std::uint32_t* from, std::size_t count, const Tint& tint,
+             std::uint32_t orBits) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto a = static_cast<short>(tint.a);
+    const auto r = static_cast<short>(tint.r);
+    const auto g = static_cast<short>(tint.g);
+    const auto b = static_cast<short>(tint.b);
+    const __m128i by = _mm_set_epi16(a, r, g, b, a, r, g, b);
+    const __m128i bits = _mm_set1_epi32(static_cast<int>(orBits));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i low = div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), by));
+        const __m128i high = div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), by));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(_mm_packus_epi16(low, high), bits));
+    }
+#endif
+    for (; i < count; ++i) to[i] = tint(from[i]) | orBits;
+}
+
 // plain: copied as they are (an opaque pixel makes the picture opaque there:
 // alpha 255, where SDL's blend would keep the alpha under it); baked: a tinted
 // copy; live: tinted while copied.
@@ -99,28 +138,23 @@ enum class Way : std::uint8_t { plain, baked, live };
 
 void drawRun(Way way, std::uint32_t* to, const std::uint32_t* from, int count, bool partial, const Tint& tint) {
     partial = partial || tint.a != 255;
-    switch (way) {
-        case Way::plain:
-            if (partial) {
-                blendPlainRun(to, from, count);
-            } else {
-                std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof *to);
-            }
-            return;
-        case Way::baked:
-            if (partial) {
-                for (int i = 0; i < count; ++i) to[i] = blendTinted(from[i], to[i]);
-            } else {
-                std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof *to);
-            }
-            return;
-        case Way::live:
-            if (partial) {
-                for (int i = 0; i < count; ++i) to[i] = blendTinted(tint(from[i]), to[i]);
-            } else {
-                for (int i = 0; i < count; ++i) to[i] = tint(from[i]) | alphaBits;
-            }
-            return;
+    if (!partial && way != Way::live) {
+        std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof *to);
+    } else if (!partial) {
+        tintRun(to, from, static_cast<std::size_t>(count), tint, alphaBits);
+    } else if (way == Way::plain) {
+        blendRun<false>(to, from, count);
+    } else if (way == Way::baked) {
+        blendRun<true>(to, from, count);
+    } else {
+        // Tinted a stretch at a time, then blended.
+        constexpr int stretch = 64;
+        std::uint32_t tinted[stretch];
+        for (int done = 0; done < count; done += stretch) {
+            const int now = std::min(stretch, count - done);
+            tintRun(tinted, from + done, static_cast<std::size_t>(now), tint, 0);
+            blendRun<true>(to + done, tinted, now);
+        }
     }
 }
 
@@ -182,7 +216,7 @@ const std::uint32_t* SpanMap::pixelsFor(std::uint32_t tint) {
     if (tint != previous) return nullptr;
     const Tint modulate(tint);
     tinted_.resize(pixels_.size());
-    std::transform(pixels_.begin(), pixels_.end(), tinted_.begin(), modulate);
+    tintRun(tinted_.data(), pixels_.data(), pixels_.size(), modulate, 0);
     bakedTint_ = tint;
     return tinted_.data();
 }
