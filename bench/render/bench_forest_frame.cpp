@@ -12,12 +12,13 @@
 // its half-second fade (a new tint every frame). --pictures=DIR saves each
 // case's first frame, to compare two builds' pictures pixel by pixel.
 //
-// Measured on the 15-core build machine under heavy load (load average 23-26,
-// Dec 2026), medians of 3, two rounds each: before the span copies (span_map.h)
-// 10.4-10.7 ms at 2340x1080, 22-25 ms in the slow-down, 18-26 ms in its fade,
-// and 2.9-5.6 ms at 1280x720; after them 2.8-4.1 ms at 2340x1080, 3.5-4.0 ms in
-// the slow-down, 5.8-6.0 ms in its fade, and 1.0-3.5 ms at 1280x720. What is
-// left of the wide frame is mostly copying the two backgrounds' opaque pixels.
+// Measured on the 15-core build machine under load (load average 12-26, Dec
+// 2026), medians of 3, before and after the span copies (span_map.h) in turn,
+// four rounds: at 2340x1080 6.7-10.7 ms before, 2.8-4.1 ms after; in the
+// slow-down 18.6-24.6 ms before, 3.2-4.0 ms after; in its fade 18.4-25.5 ms
+// before, 5.7-6.6 ms after; at 1280x720 2.7-5.6 ms before, 0.9-3.6 ms after
+// (every world). What is left of the wide frame is mostly copying the two
+// backgrounds' opaque pixels.
 
 #include <benchmark/benchmark.h>
 
