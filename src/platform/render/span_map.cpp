@@ -13,7 +13,6 @@ namespace platform::render {
 namespace {
 
 constexpr std::uint32_t alphaBits = 0xFF000000u;
-constexpr std::uint32_t colourBits = 0x00FFFFFFu;
 constexpr std::uint32_t untinted = 0xFFFFFFFFu;
 
 // v / 255 rounded down, for v up to 255 * 255, without a division.
@@ -43,7 +42,8 @@ std::uint32_t blendPlain(std::uint32_t pixel, std::uint32_t under) {
     std::uint32_t out = 0;
     for (unsigned shift = 0; shift < 32; shift += 8) {
         const std::uint32_t weight = shift == 24 ? 255u : alpha;
-        const std::uint32_t value = ((channel(pixel, shift) * weight) >> 8u) + ((channel(under, shift) * (255u - alpha)) >> 8u);
+        const std::uint32_t value =
+            ((channel(pixel, shift) * weight) >> 8u) + ((channel(under, shift) * (255u - alpha)) >> 8u);
         out |= std::min(value, 255u) << shift;
     }
     return out;
@@ -110,8 +110,7 @@ void blendRun(std::uint32_t* to, const std::uint32_t* from, int count) {
 }
 
 // `from` tinted into `to`, with `orBits` set in each result.
-void tintRun(std::uint32_t* to, const std::uint32_t* from, std::size_t count, const Tint& tint,
-             std::uint32_t orBits) {
+void tintRun(std::uint32_t* to, const std::uint32_t* from, std::size_t count, const Tint& tint, std::uint32_t orBits) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -244,14 +243,15 @@ bool SpanMap::draw(SDL_Surface& target, const SDL_Rect& clip, const SDL_Rect& so
     for (int targetRow = top; targetRow < bottom; ++targetRow) {
         const int sourceRow = source.y + (targetRow - y);
         if (sourceRow < 0 || sourceRow >= height_) continue;
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
-                                                    static_cast<std::ptrdiff_t>(targetRow) * target.pitch);
+        auto* screenRow = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
+                                                           static_cast<std::ptrdiff_t>(targetRow) * target.pitch);
         for (const PixelRun& run : row(sourceRow)) {
-            const int from = std::max(run.x, sourceLeft);
-            const int to_ = std::min(run.x + run.length, sourceRight);
             if (run.x >= sourceRight) break;
-            if (from >= to_) continue;
-            drawRun(way, to + from + shift, pixels + run.first + (from - run.x), to_ - from, run.partial, modulate);
+            const int first = std::max(run.x, sourceLeft);
+            const int end = std::min(run.x + run.length, sourceRight);
+            if (first >= end) continue;
+            drawRun(way, screenRow + first + shift, pixels + run.first + (first - run.x), end - first, run.partial,
+                    modulate);
         }
     }
     return true;

@@ -11,9 +11,10 @@
 // The result is the picture SDL's own blit of the whole texture gives, pixel
 // for pixel (32-bit ARGB, the blend and the tint worked out in the same whole
 // numbers), except that an opaque pixel leaves alpha 255 (SDL's blend keeps
-// the alpha that was under it; the screen is opaque either way). A tint held for two draws is baked into a tinted copy of the
-// picture, so a lasting tint costs a plain copy; a tint that changes every
-// frame (a fade) is worked into each pixel as it is copied.
+// the alpha that was under it; the screen is opaque either way). A tint held
+// for two draws is baked into a tinted copy of the picture, so a lasting tint
+// costs a plain copy; a tint that changes every frame (a fade) is worked into
+// each pixel as it is copied.
 
 #include <SDL2/SDL_rect.h>
 #include <SDL2/SDL_surface.h>
@@ -30,7 +31,7 @@ namespace platform::render {
 struct PixelRun {
     int x = 0;
     int length = 0;
-    bool partial = false;    // partly see-through: blended
+    bool partial = false;     // partly see-through: blended
     std::uint32_t first = 0;  // its first pixel in the map's pixel store
 };
 

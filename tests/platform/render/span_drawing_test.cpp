@@ -43,15 +43,16 @@ struct SpanDrawing {
 // The layer as SDL draws the whole texture (each piece of a repeating picture).
 void drawWithSdl(Renderer& renderer, const SpriteTexture& texture, const SpanDrawing& drawing) {
     const std::uint8_t fade = platform::render::channelByte(drawing.tint.a);
-    SDL_SetTextureBlendMode(texture.texture,
-                            texture.opaque && fade == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture.texture, texture.opaque && fade == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture.texture, platform::render::channelByte(drawing.tint.r),
                            platform::render::channelByte(drawing.tint.g),
                            platform::render::channelByte(drawing.tint.b));
     SDL_SetTextureAlphaMod(texture.texture, fade);
-    const platform::render::WrappedDraw wrapped{texture.width, texture.height, 0.0f, 0.0f,
-                                                static_cast<float>(texture.width),
-                                                static_cast<float>(texture.height), drawing.offsetU};
+    const platform::render::WrappedDraw wrapped{.textureWidth = texture.width,
+                                                .textureHeight = texture.height,
+                                                .width = static_cast<float>(texture.width),
+                                                .height = static_cast<float>(texture.height),
+                                                .offsetU = drawing.offsetU};
     for (const auto& piece : platform::render::wrappedPieces(wrapped))
         SDL_RenderCopy(renderer.sdl(), texture.texture, &piece.source, &piece.target);
 }
@@ -97,8 +98,8 @@ TEST(SpanDrawing, ALargeLayerLooksExactlyAsSdlDrawsIt) {
                     const render_test::Pixel got = render_test::pixelAt(*drawn, x, y);
                     const render_test::Pixel want = render_test::pixelAt(*expected, x, y);
                     if (got == want || ++wrong > 5) continue;
-                    ADD_FAILURE() << "frame " << frame << " at " << x << "," << y << ": "
-                                  << render_test::toString(got) << " instead of " << render_test::toString(want);
+                    ADD_FAILURE() << "frame " << frame << " at " << x << "," << y << ": " << render_test::toString(got)
+                                  << " instead of " << render_test::toString(want);
                 }
             }
             EXPECT_EQ(wrong, 0);
@@ -118,9 +119,10 @@ TEST(SpanDrawing, OnlyPicturesLargeEnoughAreMapped) {
 TEST(SpanDrawing, TheBackgroundShowsWhereNoOpaquePictureCoversTheScreen) {
     // An opaque layer: a sky gradient over the whole picture.
     const SpriteRef sky = Sprite::fromSvg(
-        "sky", R"(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="270" viewBox="0 0 480 270">)"
-               R"(<rect width="480" height="270" fill="#204060"/><rect y="200" width="480" height="70" fill="#c0a080"/>)"
-               R"(</svg>)");
+        "sky",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="270" viewBox="0 0 480 270">)"
+        R"(<rect width="480" height="270" fill="#204060"/><rect y="200" width="480" height="70" fill="#c0a080"/>)"
+        R"(</svg>)");
     ASSERT_TRUE(sky);
     auto renderer = Renderer::createHeadless(480, 270);
     ASSERT_TRUE(renderer);
@@ -128,17 +130,21 @@ TEST(SpanDrawing, TheBackgroundShowsWhereNoOpaquePictureCoversTheScreen) {
     const render_test::Pixel skyBlue{0x20, 0x40, 0x60, 255};
     struct Cover {
         std::string name;
-        ScreenRect layer;                  // reference coordinates (4 per output pixel)
-        std::optional<ScreenRect> clip;    // a clip before the layer is drawn
-        int x = 0;                         // an output pixel to look at
+        ScreenRect layer;                // reference coordinates (4 per output pixel)
+        std::optional<ScreenRect> clip;  // a clip before the layer is drawn
+        int x = 0;                       // an output pixel to look at
         int y = 0;
         render_test::Pixel shows;
     };
     const Cover covers[] = {
         {.name = "the whole screen", .layer = {0, 0, 1920, 1080}, .x = 10, .y = 10, .shows = skyBlue},
         {.name = "a part of it", .layer = {0, 0, 960, 1080}, .x = 400, .y = 10, .shows = background},
-        {.name = "clipped to a part", .layer = {0, 0, 1920, 1080}, .clip = ScreenRect{0, 0, 960, 540}, .x = 400,
-         .y = 200, .shows = background},
+        {.name = "clipped to a part",
+         .layer = {0, 0, 1920, 1080},
+         .clip = ScreenRect{0, 0, 960, 540},
+         .x = 400,
+         .y = 200,
+         .shows = background},
         {.name = "faded out", .layer = {0, 0, 1920, 1080}, .x = 10, .y = 10, .shows = background},
     };
     for (const Cover& cover : covers) {

@@ -105,7 +105,8 @@ TEST(SpanMap, OnlyThirtyTwoBitArgbPicturesAreMapped) {
     EXPECT_EQ(SpanMap::of(*rgb), nullptr);
     const SurfacePtr picture = runsPicture(16, 16, true, 5);
     SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ABGR8888));
-    EXPECT_FALSE(SpanMap::of(*picture)->draw(*screen, SDL_Rect{0, 0, 16, 16}, SDL_Rect{0, 0, 16, 16}, 0, 0, 0xFFFFFFFFu));
+    EXPECT_FALSE(
+        SpanMap::of(*picture)->draw(*screen, SDL_Rect{0, 0, 16, 16}, SDL_Rect{0, 0, 16, 16}, 0, 0, 0xFFFFFFFFu));
 }
 
 TEST(SpanMap, LooksLikeSdlsBlitOfTheWholePicture) {
@@ -154,9 +155,9 @@ TEST(SpanMap, LooksLikeSdlsBlitOfTheWholePicture) {
                     const int sourceX = x - draw.x + draw.source.x;
                     const int sourceY = y - draw.y + draw.source.y;
                     const SDL_Point at{x, y};
-                    const bool inside = SDL_PointInRect(&at, &draw.clip) == SDL_TRUE &&
-                                        sourceX >= draw.source.x && sourceX < draw.source.x + draw.source.w &&
-                                        sourceY >= draw.source.y && sourceY < draw.source.y + draw.source.h;
+                    const bool inside = SDL_PointInRect(&at, &draw.clip) == SDL_TRUE && sourceX >= draw.source.x &&
+                                        sourceX < draw.source.x + draw.source.w && sourceY >= draw.source.y &&
+                                        sourceY < draw.source.y + draw.source.h;
                     // An opaque pixel (not faded) leaves the screen opaque.
                     if (inside && fade == 255 && (spanPixel(*picture, sourceX, sourceY) >> 24) == 255)
                         want |= 0xFF000000u;
@@ -171,7 +172,7 @@ TEST(SpanMap, LooksLikeSdlsBlitOfTheWholePicture) {
             }
         }
         if (draw.tint != 0xFFFFFFFFu) {
-        EXPECT_TRUE(map->holdsTint(draw.tint));
-    }
+            EXPECT_TRUE(map->holdsTint(draw.tint));
+        }
     }
 }
