@@ -8,14 +8,21 @@
 // The busy frame is found in a first play and reached again in a second one:
 // headless, with a fixed frame time and seed, the bot plays the same run.
 //
-// Measured on the 15-core build machine under load (Dec 2026): 8.5 ms at
-// 2340x1080 and 3.1 ms at 1280x720 (BM_SoftwareFrame1280x720With200Sprites:
-// 2.8 ms beside them). The two full-screen backgrounds take about two thirds
-// of the wide frame, and tinted (the slow-down's colour) they cost about
-// three times as much: the software blitter's modulated path.
+// The forest's frame is also drawn while the slow-down's tint lasts, and in
+// its half-second fade (a new tint every frame). --pictures=DIR saves each
+// case's first frame, to compare two builds' pictures pixel by pixel.
+//
+// Measured on the 15-core build machine under load (load average 12-26, Dec
+// 2026), medians of 3, before and after the span copies (span_map.h) in turn,
+// four rounds: at 2340x1080 6.7-10.7 ms before, 2.8-4.1 ms after; in the
+// slow-down 18.6-24.6 ms before, 3.2-4.0 ms after; in its fade 18.4-25.5 ms
+// before, 5.7-6.6 ms after; at 1280x720 2.7-5.6 ms before, 0.9-3.6 ms after
+// (every world). What is left of the wide frame is mostly copying the two
+// backgrounds' opaque pixels.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,6 +40,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/render_module.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "run/move_sc.h"
 #include "progress/world_table.h"
 #include "run/run_feedback.h"
@@ -41,6 +49,9 @@
 namespace {
 
 constexpr int framesSearched = 40 * 60;
+// Set by --pictures=DIR: each case's first frame is also saved there as a PNG,
+// to compare the pictures of two builds pixel by pixel.
+std::filesystem::path picturesDir;
 // Half the world's width in view at 2340x1080 (10 m tall), and a margin.
 constexpr float halfViewWidth = 11.5f;
 
@@ -104,12 +115,39 @@ std::pair<int, std::size_t> busiestFrame(const std::string& scene) {
     return {best, most};
 }
 
-void drawBusiestFrame(benchmark::State& state, const std::string& scene, int width, int height) {
+// How the scenery looks in the measured frame: as drawn, cooled by the
+// slow-down's tint (held), or in the tint's half-second fade (a new tint in
+// every frame).
+enum class Scenery { plain, slowDown, slowDownFading };
+
+// Frames the slow-down runs before the busy frame: its tint has fully come in.
+constexpr int slowDownLead = 60;
+
+platform::Color fadeStep(float level) {
+    const platform::Color from = platform::Color::white();
+    const platform::Color to = game::RunFeedback::slowTint;
+    return platform::Color{from.r + (to.r - from.r) * level, from.g + (to.g - from.g) * level,
+                           from.b + (to.b - from.b) * level, 1.0f};
+}
+
+void colourScenery(game::RunFeedback& feedback, platform::Color colour) {
+    for (const auto& picture : feedback.scenery)
+        if (platform::render::SpriteRenderer* look = picture.get()) look->setColor(colour);
+}
+
+void drawBusiestFrame(benchmark::State& state, const std::string& scene, int width, int height,
+                      Scenery scenery = Scenery::plain) {
     static std::map<std::string, std::pair<int, std::size_t>> found;
     if (!found.contains(scene)) found[scene] = busiestFrame(scene);
     const std::pair<int, std::size_t> busiest = found[scene];
     WorldRun run(scene, width, height);
-    for (int frame = 1; frame <= busiest.first; ++frame) run.engine.runFrame();
+    const int slowDownFrom = scenery == Scenery::plain ? busiest.first + 1 : std::max(1, busiest.first - slowDownLead);
+    for (int frame = 1; frame <= busiest.first; ++frame) {
+        // Only the tint: the slow-down's speeds would change the run.
+        if (frame == slowDownFrom)
+            if (game::move_sc* player = run.player()) player->slowPowerOn = true;
+        run.engine.runFrame();
+    }
     game::move_sc* player = run.player();
     if (player == nullptr) {
         state.SkipWithError(("no player in the run of " + scene).c_str());
@@ -118,14 +156,37 @@ void drawBusiestFrame(benchmark::State& state, const std::string& scene, int wid
     // The magnet's field round the runner, and a nut caught at the runner.
     if (platform::GameObject* magnet = player->playerMagnet.get()) magnet->setActive(true);
     run.engine.runFrame();
-    if (auto* feedback = player->gameObject().getComponent<game::RunFeedback>()) {
+    auto* feedback = player->gameObject().getComponent<game::RunFeedback>();
+    if (feedback != nullptr) {
         platform::Contact nut;
         nut.other = player->gameObject().ref();
         nut.otherTag = "nut";
         feedback->onTriggerEnter(nut);
     }
-    run.draw();  // the first drawing rasterises at this size
-    for (auto _ : state) run.draw();
+    if (scenery != Scenery::plain && (feedback == nullptr || feedback->tintLevel() < 1.0f)) {
+        state.SkipWithError(("the slow-down's tint is not on in the run of " + scene).c_str());
+        return;
+    }
+    if (scenery == Scenery::slowDownFading) colourScenery(*feedback, fadeStep(0.5f));  // the picture halfway
+    // The first drawing rasterises at this size. Its picture is the one saved:
+    // the frames after it move on (the sprites' animations run in the drawing).
+    run.runner.modules().render().drawFrame();
+    if (!picturesDir.empty()) {
+        const char* look = scenery == Scenery::plain ? "" : scenery == Scenery::slowDown ? "_slow" : "_fading";
+        const std::string name = scene + "_" + std::to_string(width) + "x" + std::to_string(height) + look + ".png";
+        run.runner.modules().renderer()->saveScreenshot(picturesDir / name);
+    }
+    run.runner.modules().renderer()->endFrame();
+    // The fade's 30 steps, one per frame, over and over.
+    constexpr int fadeSteps = 30;
+    int step = 0;
+    for (auto _ : state) {
+        if (scenery == Scenery::slowDownFading) {
+            colourScenery(*feedback, fadeStep(static_cast<float>(step % fadeSteps + 1) / fadeSteps));
+            ++step;
+        }
+        run.draw();
+    }
     state.counters["frame"] = busiest.first;
     state.counters["animatedInView"] = static_cast<double>(animatorsInView(run.scene()));
     state.counters["spritesDrawn"] = static_cast<double>(run.runner.modules().render().lastFrame().spritesDrawn);
@@ -135,9 +196,28 @@ void drawBusiestFrame(benchmark::State& state, const std::string& scene, int wid
 void BM_ForestBusiestFrame2340x1080(benchmark::State& state) { drawBusiestFrame(state, "mainJungle", 2340, 1080); }
 BENCHMARK(BM_ForestBusiestFrame2340x1080)->Unit(benchmark::kMillisecond);
 
+// The same frame while the slow-down's tint lasts, and during its fade.
+void BM_ForestSlowDownFrame2340x1080(benchmark::State& state) {
+    drawBusiestFrame(state, "mainJungle", 2340, 1080, Scenery::slowDown);
+}
+BENCHMARK(BM_ForestSlowDownFrame2340x1080)->Unit(benchmark::kMillisecond);
+void BM_ForestSlowDownFadingFrame2340x1080(benchmark::State& state) {
+    drawBusiestFrame(state, "mainJungle", 2340, 1080, Scenery::slowDownFading);
+}
+BENCHMARK(BM_ForestSlowDownFadingFrame2340x1080)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string picturesFlag = "--pictures=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind(picturesFlag, 0) != 0) continue;
+        picturesDir = argument.substr(picturesFlag.size());
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     // Every world's busiest frame at 1280x720, named after the world.
     for (const progress::WorldEntry& world : progress::worlds) {
         const std::string scene(world.scene);

@@ -27,6 +27,27 @@ bool finiteRect(const ScreenRect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
 }
 
+std::uint32_t rgbOf(Color color) {
+    return (std::uint32_t{channelByte(color.r)} << 16) | (std::uint32_t{channelByte(color.g)} << 8) |
+           std::uint32_t{channelByte(color.b)};
+}
+
+std::uint32_t argbOf(Color color) { return (std::uint32_t{channelByte(color.a)} << 24) | rgbOf(color); }
+
+// The pieces of a texture copied unscaled at `output`: one, or those of a
+// repeating picture's offset.
+std::vector<TexturePiece> unscaledPieces(const SpriteTexture& texture, const ScreenRect& output,
+                                         const DrawOptions& options) {
+    if (wrapOffset(options.offsetU) != 0.0 || wrapOffset(options.offsetV) != 0.0) {
+        const WrappedDraw draw{texture.width, texture.height, output.x, output.y, output.w, output.h,
+                               options.offsetU, options.offsetV, options.flipX, options.flipY};
+        return wrappedPieces(draw);
+    }
+    return {TexturePiece{SDL_Rect{0, 0, texture.width, texture.height},
+                         SDL_Rect{static_cast<int>(output.x), static_cast<int>(output.y), texture.width,
+                                  texture.height}}};
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int width, int height,
@@ -90,7 +111,10 @@ Renderer::Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* targ
     if (software) {
         // The software blitter copies unscaled, same-format pictures fastest.
         const Uint32 format = target_ != nullptr ? target_->format->format : SDL_GetWindowPixelFormat(window_);
-        spriteTextures_ = std::make_unique<SpriteTextureCache>(renderer_, TextureSizing::exact, false, format);
+        // A headless picture is a surface of ours: large textures are copied
+        // into it run by run (span_map.h).
+        spriteTextures_ = std::make_unique<SpriteTextureCache>(renderer_, TextureSizing::exact, false, format,
+                                                               target_ != nullptr);
     } else {
         spriteTextures_ = std::make_unique<SpriteTextureCache>(renderer_, TextureSizing::steps, true);
     }
@@ -127,16 +151,40 @@ void Renderer::beginFrame(Color background) {
     refreshOutputSize();
     drawCalls_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Only bars beside the screen need the black (a full-screen fill costs
+    // about as much as copying a full-screen picture in software).
+    const SDL_Rect view = viewportRect();
+    const SDL_Rect output{0, 0, letterbox_.outputWidth(), letterbox_.outputHeight()};
+    if (SDL_RectEquals(&view, &output) == SDL_FALSE) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    // The background is filled in just before the first drawing, unless that
+    // is an opaque picture over the whole screen.
+    background_ = background;
+    backgroundPending_ = true;
+    SDL_RenderSetClipRect(renderer_, &view);
+}
+
+SDL_Rect Renderer::viewportRect() const {
     const ScreenRect& view = letterbox_.viewport();
-    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
-                        static_cast<int>(view.h)};
+    return SDL_Rect{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w),
+                    static_cast<int>(view.h)};
+}
+
+void Renderer::fillBackground() const {
+    if (!backgroundPending_) return;
+    backgroundPending_ = false;
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect view = viewportRect();
+    SDL_RenderSetClipRect(renderer_, &view);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, channelByte(background.r), channelByte(background.g), channelByte(background.b),
-                           255);
-    SDL_RenderFillRect(renderer_, &clip);
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawColor(renderer_, channelByte(background_.r), channelByte(background_.g),
+                           channelByte(background_.b), 255);
+    SDL_RenderFillRect(renderer_, &view);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
 }
 
 void Renderer::clipTo(const ScreenRect& reference) {
@@ -160,6 +208,7 @@ void Renderer::clearClip() {
 }
 
 void Renderer::endFrame() {
+    fillBackground();
     SDL_RenderFlush(renderer_);
     if (window_ != nullptr) SDL_RenderPresent(renderer_);
     spriteTextures_->endFrame();
@@ -168,6 +217,7 @@ void Renderer::endFrame() {
 void Renderer::fillRect(const ScreenRect& reference, Color color) {
     const ScreenRect output = letterbox_.toOutput(reference);
     if (!finiteRect(output) || output.w <= 0.0f || output.h <= 0.0f || channelByte(color.a) == 0) return;
+    fillBackground();
     const std::uint8_t alpha = channelByte(color.a);
     if (alpha != 255 && fillByCopy(output, color, alpha)) return;
     // An opaque fill needs no blending (much cheaper in software).
@@ -190,8 +240,7 @@ bool Renderer::fillByCopy(const ScreenRect& output, Color color, std::uint8_t al
                                static_cast<int>(std::lround(output.w)), static_cast<int>(std::lround(output.h))};
     SDL_Rect source{0, 0, std::min(destination.w, width), std::min(destination.h, height)};
     if (source.w <= 0 || source.h <= 0) return false;
-    const std::uint32_t rgb = (std::uint32_t{channelByte(color.r)} << 16) | (std::uint32_t{channelByte(color.g)} << 8) |
-                              std::uint32_t{channelByte(color.b)};
+    const std::uint32_t rgb = rgbOf(color);
     auto found = std::find_if(fillTextures_.begin(), fillTextures_.end(), [&](const FillTexture& fill) {
         return fill.rgb == rgb && fill.width == width && fill.height == height;
     });
@@ -255,6 +304,7 @@ void Renderer::drawSpriteOutput(const Sprite& sprite, const ScreenRect& output, 
     }
     const SpriteTexture texture = spriteTextures_->get(sprite, target.w, target.h);
     if (texture.texture == nullptr) return;
+    if (texture.spans && copyInSpans(texture, target, tint, options)) return;
     if (texture.bands && options.rotation == 0.0f && !options.flipY && texture.width == static_cast<int>(target.w) &&
         texture.height == static_cast<int>(target.h)) {
         copyInBands(texture, target, tint, options);
@@ -301,6 +351,7 @@ void Renderer::drawTextureOutput(SDL_Texture* texture, int textureWidth, int tex
 
 void Renderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
                     const ScreenRect& output, Color tint, const DrawOptions& options) {
+    fillBackground();
     SDL_SetTextureColorMod(texture, channelByte(tint.r), channelByte(tint.g), channelByte(tint.b));
     SDL_SetTextureAlphaMod(texture, channelByte(tint.a));
     const SDL_RendererFlip flip = flipOf(options);
@@ -322,20 +373,12 @@ void Renderer::copy(SDL_Texture* texture, int textureWidth, int textureHeight, c
 
 void Renderer::copyInBands(const SpriteTexture& texture, const ScreenRect& output, Color tint,
                            const DrawOptions& options) {
+    fillBackground();
     SDL_SetTextureColorMod(texture.texture, channelByte(tint.r), channelByte(tint.g), channelByte(tint.b));
     SDL_SetTextureAlphaMod(texture.texture, channelByte(tint.a));
     const bool seeThroughTint = channelByte(tint.a) < 255;
     const SDL_RendererFlip flip = flipOf(options);
-    std::vector<TexturePiece> pieces;
-    if (wrapOffset(options.offsetU) != 0.0 || wrapOffset(options.offsetV) != 0.0) {
-        const WrappedDraw draw{texture.width, texture.height, output.x, output.y, output.w, output.h,
-                               options.offsetU, options.offsetV, options.flipX, options.flipY};
-        pieces = wrappedPieces(draw);
-    } else {
-        pieces.push_back(TexturePiece{SDL_Rect{0, 0, texture.width, texture.height},
-                                      SDL_Rect{static_cast<int>(output.x), static_cast<int>(output.y), texture.width,
-                                               texture.height}});
-    }
+    const std::vector<TexturePiece> pieces = unscaledPieces(texture, output, options);
     for (const TexturePiece& piece : pieces) {
         if (piece.source.h != piece.target.h) {  // not row for row: the piece whole
             SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
@@ -359,6 +402,40 @@ void Renderer::copyInBands(const SpriteTexture& texture, const ScreenRect& outpu
     }
 }
 
+bool Renderer::copyInSpans(const SpriteTexture& texture, const ScreenRect& output, Color tint,
+                           const DrawOptions& options) {
+    if (target_ == nullptr || options.rotation != 0.0f || options.flipX ||
+        options.flipY || texture.width != static_cast<int>(output.w) || texture.height != static_cast<int>(output.h)) {
+        return false;
+    }
+    const std::vector<TexturePiece> pieces = unscaledPieces(texture, output, options);
+    const bool rowForRow = std::all_of(pieces.begin(), pieces.end(), [](const TexturePiece& piece) {
+        return piece.source.w == piece.target.w && piece.source.h == piece.target.h;
+    });
+    if (!rowForRow) return false;
+    SDL_Rect clip{0, 0, target_->w, target_->h};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) SDL_RenderGetClipRect(renderer_, &clip);
+    // An opaque picture over the whole screen hides the background: not filled.
+    const SDL_Rect view = viewportRect();
+    const SDL_Rect covered{static_cast<int>(output.x), static_cast<int>(output.y), texture.width, texture.height};
+    SDL_Rect shown{};
+    if (backgroundPending_ && !texture.spans->seeThrough() && channelByte(tint.a) == 255 &&
+        SDL_IntersectRect(&view, &clip, &shown) == SDL_TRUE && SDL_RectEquals(&shown, &view) == SDL_TRUE &&
+        SDL_IntersectRect(&view, &covered, &shown) == SDL_TRUE && SDL_RectEquals(&shown, &view) == SDL_TRUE) {
+        backgroundPending_ = false;
+    }
+    fillBackground();
+    // What SDL has queued lands first; the runs go straight into the picture.
+    SDL_RenderFlush(renderer_);
+    for (const TexturePiece& piece : pieces) {
+        if (!texture.spans->draw(*target_, clip, piece.source, piece.target.x, piece.target.y, argbOf(tint))) {
+            return false;
+        }
+        ++drawCalls_;
+    }
+    return true;
+}
+
 ScreenPoint Renderer::windowToOutput(ScreenPoint window) const {
     if (window_ == nullptr) return window;
     int windowWidth = 0;
@@ -374,6 +451,7 @@ ScreenPoint Renderer::windowToReference(ScreenPoint window) const {
 }
 
 SurfacePtr Renderer::capture() const {
+    fillBackground();
     SDL_RenderFlush(renderer_);
     if (target_ != nullptr) {
         SurfacePtr copy(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0));

@@ -106,12 +106,18 @@ public:
 private:
     Renderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target, bool ownsVideo);
     void refreshOutputSize();
+    SDL_Rect viewportRect() const;
+    // Fills the screen with the frame's background if nothing has yet.
+    void fillBackground() const;
     void drawTurned(const Sprite& sprite, const ScreenRect& target, Color tint, const DrawOptions& options);
     void copy(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Rect* source,
               const ScreenRect& output, Color tint, const DrawOptions& options);
     // The copy of an unscaled texture with row bands: its see-through rows are
     // skipped and its opaque rows copied without blending.
     void copyInBands(const SpriteTexture& texture, const ScreenRect& output, Color tint, const DrawOptions& options);
+    // The copy of an unscaled, upright texture with a span map
+    // straight into a headless picture; false (nothing drawn) where it cannot.
+    bool copyInSpans(const SpriteTexture& texture, const ScreenRect& output, Color tint, const DrawOptions& options);
 
     // A see-through fill (a dim layer over the screen) in the software renderer:
     // SDL blends a filled rectangle pixel by pixel about three times slower than
@@ -134,6 +140,10 @@ private:
     SafeInsets insets_{};
     std::unique_ptr<SpriteTextureCache> spriteTextures_;
     std::uint64_t drawCalls_ = 0;
+    Color background_{};
+    // The frame's background is still to be filled (before the first drawing;
+    // capture() fills it too).
+    mutable bool backgroundPending_ = false;
 };
 
 // Writes a surface as PNG; false (logged) on failure.

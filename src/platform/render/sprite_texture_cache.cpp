@@ -77,8 +77,12 @@ std::size_t SpriteTextureCache::KeyHash::operator()(const Key& key) const noexce
 }
 
 SpriteTextureCache::SpriteTextureCache(SDL_Renderer* renderer, TextureSizing sizing, bool smoothScaling,
-                                       Uint32 textureFormat)
-    : renderer_(renderer), sizing_(sizing), smoothScaling_(smoothScaling), textureFormat_(textureFormat) {}
+                                       Uint32 textureFormat, bool spanMaps)
+    : renderer_(renderer),
+      sizing_(sizing),
+      smoothScaling_(smoothScaling),
+      textureFormat_(textureFormat),
+      spanMaps_(spanMaps && sizing == TextureSizing::exact) {}
 
 SpriteTextureCache::~SpriteTextureCache() { clear(); }
 
@@ -223,7 +227,8 @@ SpriteTexture SpriteTextureCache::upload(const Sprite& sprite, SurfacePtr surfac
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SpriteTexture made{texture, surface->w, surface->h, everyPixelOpaque(*surface), nullptr};
+    SpriteTexture made{texture, surface->w, surface->h, everyPixelOpaque(*surface), nullptr, nullptr};
+    if (spanMaps_ && surface->w * surface->h >= smallestSpanMapped) made.spans = SpanMap::of(*surface);
     // Exact textures are copied unscaled, so their rows can be drawn band by band.
     if (sizing_ == TextureSizing::exact && !made.opaque) {
         RowBands bands = rowBandsOf(*surface);

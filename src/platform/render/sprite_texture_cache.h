@@ -14,6 +14,7 @@
 //    until it has held still for a few frames; only a sprite's very first size is
 //    made exactly at once (so a single screenshot frame is exact everywhere).
 
+#include "platform/render/span_map.h"
 #include "platform/render/sprite.h"
 #include "platform/render/svg_raster.h"
 
@@ -53,6 +54,9 @@ struct SpriteTexture {
     // Made by the software renderer's cache for a picture with see-through
     // parts; null otherwise (draw it whole).
     std::shared_ptr<const RowBands> bands;
+    // Made, when the cache is asked to, for a large exact texture: its pixels
+    // run by run, for a renderer that copies them into its picture itself.
+    std::shared_ptr<SpanMap> spans;
 };
 
 enum class TextureSizing { steps, exact };
@@ -71,10 +75,15 @@ public:
     // a rasterisation, not each pixel on the way there.
     static constexpr std::uint64_t framesToSettle = 8;
 
+    // Exact textures of at least this many pixels get a span map (when asked
+    // for): below it SDL's blit of the whole is as quick.
+    static constexpr int smallestSpanMapped = 128 * 128;
+
     // `textureFormat`: the pixel format textures are made in (the target's, for
     // the software renderer); SDL_PIXELFORMAT_UNKNOWN lets SDL choose.
+    // `spanMaps`: large exact textures keep a span map of their pixels.
     SpriteTextureCache(SDL_Renderer* renderer, TextureSizing sizing, bool smoothScaling,
-                       Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN);
+                       Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN, bool spanMaps = false);
     ~SpriteTextureCache();
     SpriteTextureCache(const SpriteTextureCache&) = delete;
     SpriteTextureCache& operator=(const SpriteTextureCache&) = delete;
@@ -133,6 +142,7 @@ private:
     TextureSizing sizing_ = TextureSizing::steps;
     bool smoothScaling_ = false;
     Uint32 textureFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    bool spanMaps_ = false;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::unordered_map<std::uint64_t, int> texturesPerSprite_;
     std::unordered_map<Key, Settling, KeyHash> settling_;
