@@ -19,10 +19,7 @@ namespace {
 
 using platform::GameObject;
 
-platform::ui::Text* textAt(GameObject& root, std::string_view path) {
-    GameObject* object = objectAt(root, path);
-    return object != nullptr ? object->getComponent<platform::ui::Text>() : nullptr;
-}
+platform::ui::Text* textAt(GameObject& root, std::string_view path) { return componentAt<platform::ui::Text>(root, path); }
 
 void fillResults(game::move_sc& run, GameObject& layer) {
     run.gameOverPanel = layer.ref();
