@@ -25,13 +25,13 @@
 
 #include "assembly/runner_engine.h"
 #include "hub/ads/banner_ad_manager.h"
-#include "platform/input/input_module.h"
 #include "hub/ads/rewarded_ad_script.h"
 #include "online/i18n_text_translator.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/input/input_module.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_library.h"
 #include "platform/resources/resources.h"
@@ -66,7 +66,8 @@ public:
                               int minSize = 0) const {
         const std::string& entry = table_.get(id);
         platform::ui::Text& text = scenes::ui::label(
-            object, entry.find('{') == std::string::npos ? entry : table_.format(id, {{"price", price_}, {"reward", reward_}}),
+            object,
+            entry.find('{') == std::string::npos ? entry : table_.format(id, {{"price", price_}, {"reward", reward_}}),
             style);
         text.minFontSize = minSize;
         if (fonts_) fonts_(text, id);
@@ -183,8 +184,8 @@ void buildResults(RunSceneBuild& build, const Words& words, GameObject& canvas) 
     ui::bindClick(resume, call(build, &game::move_sc::goToContinue));
     words.label(ui::child(resume, "continueLabel", ui::inArt({152.0f, 18.0f}, {184.0f, 96.0f})), "results.continue",
                 {34, ui::cream, ui::boldFont, TextAnchor::middleLeft}, 22);
-    words.label(ui::child(resume, "continuePrice", ui::inArt({336.0f, 18.0f}, {42.0f, 96.0f})),
-                "results.continuePrice", {44, ui::cream, ui::boldFont, TextAnchor::middleRight});
+    words.label(ui::child(resume, "continuePrice", ui::inArt({336.0f, 18.0f}, {42.0f, 96.0f})), "results.continuePrice",
+                {44, ui::cream, ui::boldFont, TextAnchor::middleRight});
     GameObject& diamond = ui::child(resume, "DiamondImageContinue", ui::inArt({386.0f, 38.0f}, {60.0f, 60.0f}));
     ui::picture(diamond, build.art.sprite("hud/icon_diamond.svg"));
     run.continueButton = resume.ref();
@@ -206,8 +207,8 @@ void buildResults(RunSceneBuild& build, const Words& words, GameObject& canvas) 
     };
     const int world = build.world;
     const Choice choices[] = {
-        {"moreGamesButton", "hud/button_store.svg", "results.moreGames", -230.0f, call(build, &game::move_sc::openStore),
-         &run.moreGamesButton},
+        {"moreGamesButton", "hud/button_store.svg", "results.moreGames", -230.0f,
+         call(build, &game::move_sc::openStore), &run.moreGamesButton},
         {"mainMenuButton", "hud/button_home.svg", "results.worlds", 0.0f, call(build, &game::move_sc::backToMain),
          &run.mainMenuButton},
         {"restartButton", "hud/button_restart.svg", "results.restart", 230.0f,
@@ -391,8 +392,9 @@ void buildCounters(RunSceneBuild& build, const Words& words, GameObject& panel) 
     run.theText = ui::label(ui::child(distance, "theText", ui::at({0.0f, 0.5f}, {80.0f, 0.0f}, {186.0f, 96.0f},
                                                                    {0.0f, 0.5f})),
                             "0", {62, ui::cream, ui::boldFont, TextAnchor::middleRight});
-    words.label(ui::child(distance, "distanceUnit", ui::at({0.0f, 0.5f}, {272.0f, -4.0f}, {50.0f, 80.0f}, {0.0f, 0.5f})),
-                "run.metres", {40, ui::cream, ui::boldFont, TextAnchor::middleLeft});
+    words.label(
+        ui::child(distance, "distanceUnit", ui::at({0.0f, 0.5f}, {272.0f, -4.0f}, {50.0f, 80.0f}, {0.0f, 0.5f})),
+        "run.metres", {40, ui::cream, ui::boldFont, TextAnchor::middleLeft});
 
     run.bestDistanceScoreText = counter(build, panel, "bestCounter", "bestDistanceScoreText",
                                         "hud/icon_best_distance.svg", ui::topLeft({1184.0f, -34.0f}, {250.0f, 84.0f}));

@@ -19,7 +19,9 @@ namespace {
 
 using platform::GameObject;
 
-platform::ui::Text* textAt(GameObject& root, std::string_view path) { return componentAt<platform::ui::Text>(root, path); }
+platform::ui::Text* textAt(GameObject& root, std::string_view path) {
+    return componentAt<platform::ui::Text>(root, path);
+}
 
 void fillResults(game::move_sc& run, GameObject& layer) {
     run.gameOverPanel = layer.ref();

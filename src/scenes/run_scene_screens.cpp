@@ -123,7 +123,9 @@ void registerScreenComponents(platform::scene_file::ComponentRegistry& registry)
     // Components without settings: checked when the file loads, so each build only adds them.
     registry.addPrepared("JumpControl", [](const nlohmann::json& settings) -> sf::PreparedComponent {
         const sf::SettingsReader read(settings, {});
-        return [](platform::GameObject& object, const sf::BuildContext&) { object.addComponent<widgets::JumpControl>(); };
+        return [](platform::GameObject& object, const sf::BuildContext&) {
+            object.addComponent<widgets::JumpControl>();
+        };
     });
     registry.addPrepared("bannerAdManager", [](const nlohmann::json& settings) -> sf::PreparedComponent {
         const sf::SettingsReader read(settings, {});

@@ -3,8 +3,8 @@
 // operations that their buttons call, the game components they name, and the
 // loading, once per engine (the engine's ScreenLibrary), of each file with its trial build.
 
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>

@@ -104,7 +104,8 @@ TextStyles::TextStyles() : generation_(nextStyleGeneration()) {}
 
 TextStyles::TextStyles(const TextStyles& other) : styles_(other.styles_), generation_(nextStyleGeneration()) {}
 
-TextStyles::TextStyles(TextStyles&& other) noexcept : styles_(std::move(other.styles_)), generation_(nextStyleGeneration()) {
+TextStyles::TextStyles(TextStyles&& other) noexcept
+    : styles_(std::move(other.styles_)), generation_(nextStyleGeneration()) {
     other.generation_ = nextStyleGeneration();
 }
 

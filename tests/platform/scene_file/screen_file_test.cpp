@@ -354,7 +354,8 @@ TEST_F(ScreenFileTest, EachBuildTakesTheWordsStylesAndPicturesOfItsOwnContext) {
         if (roots.size() != 1) return Shown{};
         const auto* title = roots[0]->transform().find("title")->gameObject().getComponent<platform::ui::Text>();
         const auto* offer = roots[0]->transform().find("offer")->gameObject().getComponent<platform::ui::Text>();
-        return Shown{title->text(), offer->text(), title->fontSize(), roots[0]->getComponent<platform::ui::Image>()->sprite()};
+        return Shown{title->text(), offer->text(), title->fontSize(),
+                     roots[0]->getComponent<platform::ui::Image>()->sprite()};
     };
 
     const Shown english = buildOnce();
