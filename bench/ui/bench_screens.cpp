@@ -1,6 +1,10 @@
 // Loading the run's screens from their files against the C++ builders they
-// replaced (copied below as they were, kept only here to be timed): the
-// panels (results, continue offer, pause) and the play screen. The target: a
+// replaced (kept only here to be timed, and kept making what the files make:
+// the same objects and components, the same pictures, the words found by
+// identifier in the player's language with the same font rule): the panels
+// (results, continue offer, pause) and the play screen. A build from the file
+// has one component more a button, the ButtonAction that keeps and shows the
+// button's action. The target: a
 // build from the file costs at most 1.2 times the hand-written builder. The
 // file is read and trial-built once per process, so the steady figure is the
 // build from the checked description; the first load (parse, check, trial
@@ -21,15 +25,17 @@
 
 #include "assembly/runner_engine.h"
 #include "hub/ads/banner_ad_manager.h"
-#include "platform/input/input_module.h"
 #include "hub/ads/rewarded_ad_script.h"
+#include "online/i18n_text_translator.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/input/input_module.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_library.h"
 #include "platform/resources/resources.h"
+#include "platform/scene_file/operation_table.h"
 #include "platform/scene_file/screen_file.h"
 #include "platform/scene_file/text_styles.h"
 #include "platform/store/prefs_store.h"
@@ -44,6 +50,38 @@
 #include "widgets/run_widgets.h"
 
 // ---- The builders as they were -------------------------------------------
+
+namespace old_builder {
+
+// The words of a hand-written screen, found as the game finds them: by
+// identifier in the text table of the player's language, with the price and
+// the reward filled in, in the font the language shown asks for.
+class Words {
+public:
+    explicit Words(scenes::run_scene::RunSceneBuild& build)
+        : table_(platform::ui::texts(build.scene.engine())),
+          fonts_(game::online::screenTextFonts(build.scene.engine().service<platform::PrefsStore>())) {}
+
+    platform::ui::Text& label(platform::GameObject& object, std::string_view id, const scenes::ui::LabelStyle& style,
+                              int minSize = 0) const {
+        const std::string& entry = table_.get(id);
+        platform::ui::Text& text = scenes::ui::label(
+            object,
+            entry.find('{') == std::string::npos ? entry : table_.format(id, {{"price", price_}, {"reward", reward_}}),
+            style);
+        text.minFontSize = minSize;
+        if (fonts_) fonts_(text, id);
+        return text;
+    }
+
+private:
+    const platform::ui::TextTable& table_;
+    std::function<void(platform::ui::Text&, std::string_view)> fonts_;
+    std::string price_ = std::to_string(game::move_sc::continuePrice);
+    std::string reward_ = std::to_string(game::hub::videoRewardDiamonds);
+};
+
+}  // namespace old_builder
 
 namespace old_builder::panels {
 using namespace scenes::run_scene;
@@ -64,6 +102,8 @@ constexpr platform::Color warningRed = platform::Color::fromBytes(0xc8, 0x2a, 0x
 constexpr ui::LabelStyle caption{44, ui::cocoa, ui::boldFont, TextAnchor::middleLeft};
 constexpr ui::LabelStyle bigNumber{68, ui::cocoa, ui::boldFont, TextAnchor::middleRight};
 constexpr ui::LabelStyle underButton{30, ui::cream, ui::boldFont, TextAnchor::middleCenter};
+constexpr ui::LabelStyle ribbonTitle{62, ui::cream, ui::boldFont, TextAnchor::middleCenter};
+constexpr platform::Color recordGold = platform::Color::fromBytes(0xff, 0xd5, 0x4a);
 
 // A card from the art, its children laid out on the picture's own pixel grid,
 // shown at `scale`.
@@ -76,11 +116,12 @@ GameObject& card(RunSceneBuild& build, GameObject& layer, const char* name, cons
 }
 
 // The red ribbon across a card's top edge with its title.
-void ribbon(RunSceneBuild& build, GameObject& onCard, const char* name, float left, const char* title) {
+void ribbon(RunSceneBuild& build, const Words& words, GameObject& onCard, const char* name, float left,
+            const char* title) {
     GameObject& band = ui::child(onCard, name, ui::inArt({left, -70.0f}, {760.0f, 150.0f}));
     ui::picture(band, build.art.sprite("panels/ribbon.svg"));
-    ui::label(ui::child(band, std::string(name) + "Title", ui::inArt({76.0f, 20.0f}, {608.0f, 96.0f})), title,
-              {62, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+    words.label(ui::child(band, std::string(name) + "Title", ui::inArt({76.0f, 20.0f}, {608.0f, 96.0f})), title,
+                ribbonTitle, 36);
 }
 
 GameObject& roundButton(RunSceneBuild& build, GameObject& parent, const char* name, const char* sprite,
@@ -99,20 +140,20 @@ std::function<void()> call(RunSceneBuild& build, void (game::move_sc::*operation
 }
 
 // One line of the results: icon, caption, number (and its unit).
-Ref<platform::ui::Text> resultLine(RunSceneBuild& build, GameObject& onCard, int row, const char* icon,
-                                   const char* title, const char* numberName, const char* unit) {
+Ref<platform::ui::Text> resultLine(RunSceneBuild& build, const Words& words, GameObject& onCard, int row,
+                                   const char* icon, const char* title, const char* numberName, const char* unit) {
     const float top = 96.0f + static_cast<float>(row) * 118.0f;
     const std::string line = std::string(numberName) + "Line";
     ui::picture(ui::child(onCard, line + "Icon", ui::inArt({96.0f, top}, {100.0f, 100.0f})), build.art.sprite(icon));
-    ui::label(ui::child(onCard, line + "Caption", ui::inArt({216.0f, top}, {340.0f, 100.0f})), title, caption);
+    words.label(ui::child(onCard, line + "Caption", ui::inArt({216.0f, top}, {340.0f, 100.0f})), title, caption, 28);
     Ref<platform::ui::Text> number = ui::label(ui::child(onCard, numberName, ui::inArt({540.0f, top}, {320.0f, 100.0f})), "0", bigNumber);
     if (unit != nullptr)
-        ui::label(ui::child(onCard, line + "Unit", ui::inArt({868.0f, top + 14.0f}, {60.0f, 80.0f})), unit,
-                  {40, ui::cocoa, ui::boldFont, TextAnchor::middleLeft});
+        words.label(ui::child(onCard, line + "Unit", ui::inArt({868.0f, top + 14.0f}, {60.0f, 80.0f})), unit,
+                    {40, ui::cocoa, ui::boldFont, TextAnchor::middleLeft});
     return number;
 }
 
-void buildResults(RunSceneBuild& build, GameObject& canvas) {
+void buildResults(RunSceneBuild& build, const Words& words, GameObject& canvas) {
     game::move_sc& run = *build.run;
     GameObject& layer = ui::child(canvas, "gameOverPanel", ui::filling());
     ui::plate(layer, dimLayer, true);
@@ -123,11 +164,13 @@ void buildResults(RunSceneBuild& build, GameObject& canvas) {
     layer.addComponent<BannerWhileShown>();
 
     GameObject& board = card(build, layer, "resultsCard", "panels/panel_large.svg", {1000.0f, 700.0f}, {0.0f, 84.0f}, 0.78f);
-    ribbon(build, board, "resultsRibbon", 120.0f, "GAME OVER");
-    run.gameOverScore = resultLine(build, board, 0, "hud/icon_nut.svg", "POINTS", "gameOverScore", nullptr);
-    run.gameOverDistance = resultLine(build, board, 1, "hud/icon_distance.svg", "DISTANCE", "gameOverDistance", "m");
-    run.gameOverBestDistance =
-        resultLine(build, board, 2, "hud/icon_best_distance.svg", "BEST", "gameOverBestDistance", "m");
+    ribbon(build, words, board, "resultsRibbon", 120.0f, "results.title");
+    run.gameOverScore =
+        resultLine(build, words, board, 0, "hud/icon_nut.svg", "results.points", "gameOverScore", nullptr);
+    run.gameOverDistance = resultLine(build, words, board, 1, "hud/icon_distance.svg", "results.distance",
+                                      "gameOverDistance", "run.metres");
+    run.gameOverBestDistance = resultLine(build, words, board, 2, "hud/icon_best_distance.svg", "results.best",
+                                          "gameOverBestDistance", "run.metres");
 
     // The new-record stamp lands in the card's lower left corner.
     GameObject& stamp = ui::child(board, "highscoreImgObj", ui::inArt({56.0f, 456.0f}, {300.0f, 190.0f}));
@@ -139,14 +182,19 @@ void buildResults(RunSceneBuild& build, GameObject& canvas) {
     GameObject& resume = ui::child(board, "continueButton", ui::inArt({420.0f, 500.0f}, {470.0f, 140.0f}));
     ui::picture(resume, build.art.sprite("hud/button_continue.svg"), true).preserveAspect = false;
     ui::bindClick(resume, call(build, &game::move_sc::goToContinue));
-    ui::label(ui::child(resume, "continueLabel", ui::inArt({152.0f, 18.0f}, {184.0f, 96.0f})), "CONTINUE",
-              {34, ui::cream, ui::boldFont, TextAnchor::middleLeft});
-    ui::label(ui::child(resume, "continuePrice", ui::inArt({336.0f, 18.0f}, {42.0f, 96.0f})), "5",
-              {44, ui::cream, ui::boldFont, TextAnchor::middleRight});
+    words.label(ui::child(resume, "continueLabel", ui::inArt({152.0f, 18.0f}, {184.0f, 96.0f})), "results.continue",
+                {34, ui::cream, ui::boldFont, TextAnchor::middleLeft}, 22);
+    words.label(ui::child(resume, "continuePrice", ui::inArt({336.0f, 18.0f}, {42.0f, 96.0f})), "results.continuePrice",
+                {44, ui::cream, ui::boldFont, TextAnchor::middleRight});
     GameObject& diamond = ui::child(resume, "DiamondImageContinue", ui::inArt({386.0f, 38.0f}, {60.0f, 60.0f}));
     ui::picture(diamond, build.art.sprite("hud/icon_diamond.svg"));
     run.continueButton = resume.ref();
     run.DiamondImageContinue = diamond.ref();
+
+    // The new-record banner over the card, in gold, shown by the results when the run beat the best.
+    GameObject& banner = ui::child(layer, "newRecordBanner", ui::centred({320.0f, 452.0f}, {900.0f, 130.0f}));
+    words.label(banner, "results.newRecord", {80, recordGold, ui::boldFont, TextAnchor::middleCenter}, 36);
+    banner.setActive(false);
 
     // The buttons under the card, each named below it.
     struct Choice {
@@ -159,11 +207,11 @@ void buildResults(RunSceneBuild& build, GameObject& canvas) {
     };
     const int world = build.world;
     const Choice choices[] = {
-        {"moreGamesButton", "hud/button_store.svg", "MORE GAMES", -230.0f, call(build, &game::move_sc::openStore),
-         &run.moreGamesButton},
-        {"mainMenuButton", "hud/button_home.svg", "WORLDS", 0.0f, call(build, &game::move_sc::backToMain),
+        {"moreGamesButton", "hud/button_store.svg", "results.moreGames", -230.0f,
+         call(build, &game::move_sc::openStore), &run.moreGamesButton},
+        {"mainMenuButton", "hud/button_home.svg", "results.worlds", 0.0f, call(build, &game::move_sc::backToMain),
          &run.mainMenuButton},
-        {"restartButton", "hud/button_restart.svg", "RESTART", 230.0f,
+        {"restartButton", "hud/button_restart.svg", "results.restart", 230.0f,
          [r = build.runRef(), world] {
              if (game::move_sc* p = r.get()) restartWorld(*p, world);
          },
@@ -172,9 +220,9 @@ void buildResults(RunSceneBuild& build, GameObject& canvas) {
     for (const Choice& c : choices) {
         GameObject& button =
             roundButton(build, layer, c.name, c.sprite, ui::centred({c.x, -262.0f}, {136.0f, 136.0f}), c.operation);
-        ui::label(ui::child(button, std::string(c.name) + "Caption", ui::at({0.5f, 0.0f}, {0.0f, -8.0f}, {240.0f, 44.0f},
-                                                                             {0.5f, 1.0f})),
-                  c.title, underButton);
+        words.label(ui::child(button, std::string(c.name) + "Caption",
+                              ui::at({0.5f, 0.0f}, {0.0f, -8.0f}, {240.0f, 44.0f}, {0.5f, 1.0f})),
+                    c.title, underButton, 20);
         *c.field = button.ref();
     }
     for (const Ref<GameObject>* hidden :
@@ -185,18 +233,18 @@ void buildResults(RunSceneBuild& build, GameObject& canvas) {
     run.gameOverPanel = layer.ref();
 }
 
-void buildContinueOffer(RunSceneBuild& build, GameObject& canvas) {
+void buildContinueOffer(RunSceneBuild& build, const Words& words, GameObject& canvas) {
     game::move_sc& run = *build.run;
     GameObject& layer = ui::child(canvas, "continuePanel", ui::filling());
     ui::plate(layer, darkerLayer, true);
     GameObject& board = card(build, layer, "continueCard", "panels/panel_small.svg", {760.0f, 520.0f}, {0.0f, 40.0f}, 1.0f);
-    ribbon(build, board, "continueRibbon", 0.0f, "KEEP RUNNING?");
+    ribbon(build, words, board, "continueRibbon", 0.0f, "continue.title");
 
     GameObject& price = ui::child(board, "buyText", ui::inArt({60.0f, 100.0f}, {640.0f, 80.0f}));
-    ui::label(price, "Go on from here for 5 diamonds", {40, ui::cocoa, ui::boldFont, TextAnchor::middleCenter});
+    words.label(price, "continue.offer", {40, ui::cocoa, ui::boldFont, TextAnchor::middleCenter}, 26);
     run.buyText = price.ref();
     GameObject& sorry = ui::child(board, "sorryText", ui::inArt({60.0f, 100.0f}, {640.0f, 80.0f}));
-    ui::label(sorry, "Not enough diamonds!", {44, warningRed, ui::boldFont, TextAnchor::middleCenter});
+    words.label(sorry, "continue.notEnough", {44, warningRed, ui::boldFont, TextAnchor::middleCenter}, 28);
     sorry.setActive(false);
     run.sorryText = sorry.ref();
 
@@ -212,8 +260,8 @@ void buildContinueOffer(RunSceneBuild& build, GameObject& canvas) {
     GameObject& buy = ui::child(board, "buyContinueButton", ui::inArt({40.0f, 300.0f}, {330.0f, 116.0f}));
     ui::picture(buy, build.art.sprite("panels/button_green.svg"), true).preserveAspect = false;
     ui::bindClick(buy, call(build, &game::move_sc::buyContinue));
-    ui::label(ui::child(buy, "buyContinueLabel", ui::inArt({16.0f, 10.0f}, {236.0f, 96.0f})), "GO ON  5",
-              {44, ui::cream, ui::boldFont, TextAnchor::middleRight});
+    words.label(ui::child(buy, "buyContinueLabel", ui::inArt({16.0f, 10.0f}, {236.0f, 96.0f})), "continue.buy",
+                {44, ui::cream, ui::boldFont, TextAnchor::middleRight}, 28);
     ui::picture(ui::child(buy, "buyContinueDiamond", ui::inArt({258.0f, 28.0f}, {60.0f, 60.0f})),
                 build.art.sprite("hud/icon_diamond.svg"));
 
@@ -225,8 +273,8 @@ void buildContinueOffer(RunSceneBuild& build, GameObject& canvas) {
         if (GameObject* c = camera.get())
             if (auto* ads = c->getComponent<game::hub::rewardedAdScript>()) ads->UserChoseToWatchAd();
     });
-    ui::label(ui::child(video, "buyDiamondsLabel", ui::inArt({110.0f, 10.0f}, {200.0f, 96.0f})), "+10",
-              {46, ui::cream, ui::boldFont, TextAnchor::middleCenter});
+    words.label(ui::child(video, "buyDiamondsLabel", ui::inArt({110.0f, 10.0f}, {200.0f, 96.0f})),
+                "continue.videoReward", {46, ui::cream, ui::boldFont, TextAnchor::middleCenter});
     video.setActive(false);
     run.buyDiamondsButton = video.ref();
 
@@ -236,8 +284,8 @@ void buildContinueOffer(RunSceneBuild& build, GameObject& canvas) {
     std::vector<platform::render::SpriteRef> frames;
     for (int i = 0; i < 8; ++i) frames.push_back(build.art.sprite("hud/spinner_" + std::to_string(i) + ".svg"));
     spinner.addComponent<FrameCycle>(std::move(frames), 12.0f);
-    ui::label(ui::child(loading, "loadingLabel", ui::inArt({110.0f, 10.0f}, {220.0f, 96.0f})), "Loading...",
-              {38, ui::cocoa, ui::boldFont, TextAnchor::middleLeft});
+    words.label(ui::child(loading, "loadingLabel", ui::inArt({110.0f, 10.0f}, {220.0f, 96.0f})), "continue.loading",
+                {38, ui::cocoa, ui::boldFont, TextAnchor::middleLeft}, 24);
     loading.setActive(false);
     run.buyDiamondsButtonLoading = loading.ref();
 
@@ -247,12 +295,12 @@ void buildContinueOffer(RunSceneBuild& build, GameObject& canvas) {
     run.continuePanel = layer.ref();
 }
 
-void buildPause(RunSceneBuild& build, GameObject& canvas) {
+void buildPause(RunSceneBuild& build, const Words& words, GameObject& canvas) {
     game::move_sc& run = *build.run;
     GameObject& layer = ui::child(canvas, "pausePanel", ui::filling());
     ui::plate(layer, dimLayer, true);
     GameObject& board = card(build, layer, "pauseCard", "panels/panel_small.svg", {760.0f, 520.0f}, {0.0f, 20.0f}, 1.0f);
-    ribbon(build, board, "pauseRibbon", 0.0f, "PAUSED");
+    ribbon(build, words, board, "pauseRibbon", 0.0f, "pause.title");
     roundButton(build, board, "resumeButton", "hud/button_resume.svg", ui::inArt({280.0f, 96.0f}, {200.0f, 200.0f}),
                 call(build, &game::move_sc::resumeScene));
     const int world = build.world;
@@ -272,9 +320,10 @@ void buildPause(RunSceneBuild& build, GameObject& canvas) {
 
 void buildPanels(RunSceneBuild& build) {
     GameObject& canvas = *build.canvas;
-    buildResults(build, canvas);
-    buildContinueOffer(build, canvas);
-    buildPause(build, canvas);
+    const Words words(build);
+    buildResults(build, words, canvas);
+    buildContinueOffer(build, words, canvas);
+    buildPause(build, words, canvas);
 }
 
 }  // namespace old_builder::panels
@@ -325,7 +374,7 @@ void buildJumpControl(RunSceneBuild& build, GameObject& panel) {
     });
 }
 
-void buildCounters(RunSceneBuild& build, GameObject& panel) {
+void buildCounters(RunSceneBuild& build, const Words& words, GameObject& panel) {
     game::move_sc& run = *build.run;
     GameObject& badge = ui::child(panel, "newplayerIcon", ui::topLeft({margin, -18.0f}, {116.0f, 116.0f}));
     run.newplayerIcon = ui::picture(badge, nullptr);
@@ -343,8 +392,9 @@ void buildCounters(RunSceneBuild& build, GameObject& panel) {
     run.theText = ui::label(ui::child(distance, "theText", ui::at({0.0f, 0.5f}, {80.0f, 0.0f}, {186.0f, 96.0f},
                                                                    {0.0f, 0.5f})),
                             "0", {62, ui::cream, ui::boldFont, TextAnchor::middleRight});
-    ui::label(ui::child(distance, "distanceUnit", ui::at({0.0f, 0.5f}, {272.0f, -4.0f}, {50.0f, 80.0f}, {0.0f, 0.5f})),
-              "m", {40, ui::cream, ui::boldFont, TextAnchor::middleLeft});
+    words.label(
+        ui::child(distance, "distanceUnit", ui::at({0.0f, 0.5f}, {272.0f, -4.0f}, {50.0f, 80.0f}, {0.0f, 0.5f})),
+        "run.metres", {40, ui::cream, ui::boldFont, TextAnchor::middleLeft});
 
     run.bestDistanceScoreText = counter(build, panel, "bestCounter", "bestDistanceScoreText",
                                         "hud/icon_best_distance.svg", ui::topLeft({1184.0f, -34.0f}, {250.0f, 84.0f}));
@@ -353,6 +403,21 @@ void buildCounters(RunSceneBuild& build, GameObject& panel) {
     GameObject& record = ui::child(panel, "newRecordTxt", ui::topLeft({1250.0f, -124.0f}, {210.0f, 134.0f}));
     ui::picture(record, build.art.sprite("panels/new_record.svg"));
     run.newRecordTxt = record.ref();
+}
+
+// The first run's two hints over the middle of the screen, hidden until the run shows them.
+void buildHints(RunSceneBuild& build, const Words& words, GameObject& panel) {
+    const std::pair<const char*, const char*> hints[] = {{"jumpHint", "run.hintJump"},
+                                                         {"airJumpHint", "run.hintDoubleJump"}};
+    for (const auto& [name, id] : hints) {
+        GameObject& hint = ui::child(panel, name, ui::centred({0.0f, 40.0f}, {720.0f, 110.0f}));
+        ui::picture(hint, build.art.sprite("hud/counter_back.svg")).preserveAspect = false;
+        ui::RectLayout inside = ui::filling();
+        inside.sizeDelta = {-60.0f, 0.0f};
+        words.label(ui::child(hint, std::string(name) + "Text", inside), id,
+                    {56, ui::cream, ui::boldFont, TextAnchor::middleCenter}, 36);
+        hint.setActive(false);
+    }
 }
 
 void buildMusicButton(RunSceneBuild& build, GameObject& panel) {
@@ -373,7 +438,7 @@ void buildPauseButton(RunSceneBuild& build, GameObject& panel) {
 // The challenge panel, laid out on the picture's own 640 x 160 grid and shown
 // a little smaller: the reward's nut in the gold well, the reward, the metres
 // to reach and the bar of this stretch.
-void buildChallengePanel(RunSceneBuild& build, GameObject& panel) {
+void buildChallengePanel(RunSceneBuild& build, const Words& words, GameObject& panel) {
     game::move_sc& run = *build.run;
     GameObject& board = ui::child(panel, "bonusImg", ui::topCentre({0.0f, -138.0f}, {640.0f, 160.0f}));
     board.transform().setLocalScale({0.85f, 0.85f, 1.0f});
@@ -384,8 +449,8 @@ void buildChallengePanel(RunSceneBuild& build, GameObject& panel) {
                               {54, ui::cocoa, ui::boldFont, TextAnchor::middleLeft});
     run.neededDistance = ui::label(ui::child(board, "neededDistance", ui::inArt({380.0f, 16.0f}, {172.0f, 76.0f})), "",
                                    {50, ui::cocoa, ui::boldFont, TextAnchor::middleRight});
-    run.neededDistanceM = ui::label(ui::child(board, "neededDistanceM", ui::inArt({556.0f, 22.0f}, {60.0f, 70.0f})),
-                                    "m", {36, ui::cocoa, ui::boldFont, TextAnchor::middleLeft});
+    run.neededDistanceM = words.label(ui::child(board, "neededDistanceM", ui::inArt({556.0f, 22.0f}, {60.0f, 70.0f})),
+                                      "run.metres", {36, ui::cocoa, ui::boldFont, TextAnchor::middleLeft});
 
     GameObject& bar = ui::child(board, "yourSlider", ui::inArt({146.0f, 96.0f}, {468.0f, 44.0f}));
     ui::picture(bar, build.art.sprite("panels/progress_frame.svg")).preserveAspect = false;
@@ -455,16 +520,20 @@ Ref<platform::ui::Button> powerButton(RunSceneBuild& build, GameObject& panel, c
 void buildPlayScreen(RunSceneBuild& build) {
     GameObject& canvas = build.scene.createObject("runCanvas");
     canvas.addComponent<platform::ui::Canvas>();
+    // The console's `call` reaches the operations the scene's controls use.
+    canvas.addComponent<platform::scene_file::SceneOperations>(scenes::run_scene::gameOperations());
     build.canvas = &canvas;
+    const Words words(build);
 
     GameObject& panel = ui::child(canvas, "topPanel", ui::filling());
     build.run->topPanel = panel.ref();
     // Drawn first, so every other control of the screen lies over it.
     buildJumpControl(build, panel);
-    buildCounters(build, panel);
+    buildCounters(build, words, panel);
+    buildHints(build, words, panel);
     buildMusicButton(build, panel);
     buildPauseButton(build, panel);
-    buildChallengePanel(build, panel);
+    buildChallengePanel(build, words, panel);
     buildIndicators(build, panel);
     game::move_sc& run = *build.run;
     run.rhinoButton = powerButton(build, panel, "rhinoButton", "hud/button_rhino.svg", margin + 8.0f,

@@ -20,8 +20,7 @@ namespace {
 using platform::GameObject;
 
 platform::ui::Text* textAt(GameObject& root, std::string_view path) {
-    GameObject* object = objectAt(root, path);
-    return object != nullptr ? object->getComponent<platform::ui::Text>() : nullptr;
+    return componentAt<platform::ui::Text>(root, path);
 }
 
 void fillResults(game::move_sc& run, GameObject& layer) {

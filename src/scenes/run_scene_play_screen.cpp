@@ -27,12 +27,6 @@ namespace {
 
 using platform::GameObject;
 
-template <class T>
-T* componentAt(GameObject& root, std::string_view path) {
-    GameObject* object = objectAt(root, path);
-    return object != nullptr ? object->getComponent<T>() : nullptr;
-}
-
 void fillReferences(RunSceneBuild& build, GameObject& panel) {
     game::move_sc& run = *build.run;
     run.topPanel = panel.ref();

@@ -159,17 +159,24 @@ const platform::scene_file::OperationTable& gameOperations() {
 }
 
 void registerScreenComponents(platform::scene_file::ComponentRegistry& registry) {
-    registry.add("JumpControl", [](platform::GameObject& object, const nlohmann::json& settings, const sf::BuildContext&) {
-        const sf::SettingsReader read(settings, object, {});
-        object.addComponent<widgets::JumpControl>();
+    // Components without settings: checked when the file loads, so each build only adds them.
+    registry.addPrepared("JumpControl", [](const nlohmann::json& settings) -> sf::PreparedComponent {
+        const sf::SettingsReader read(settings, {});
+        return [](platform::GameObject& object, const sf::BuildContext&) {
+            object.addComponent<widgets::JumpControl>();
+        };
     });
-    registry.add("bannerAdManager", [](platform::GameObject& object, const nlohmann::json& settings, const sf::BuildContext&) {
-        const sf::SettingsReader read(settings, object, {});
-        object.addComponent<game::hub::bannerAdManager>();
+    registry.addPrepared("bannerAdManager", [](const nlohmann::json& settings) -> sf::PreparedComponent {
+        const sf::SettingsReader read(settings, {});
+        return [](platform::GameObject& object, const sf::BuildContext&) {
+            object.addComponent<game::hub::bannerAdManager>();
+        };
     });
-    registry.add("BannerWhileShown", [](platform::GameObject& object, const nlohmann::json& settings, const sf::BuildContext&) {
-        const sf::SettingsReader read(settings, object, {});
-        object.addComponent<widgets::BannerWhileShown>();
+    registry.addPrepared("BannerWhileShown", [](const nlohmann::json& settings) -> sf::PreparedComponent {
+        const sf::SettingsReader read(settings, {});
+        return [](platform::GameObject& object, const sf::BuildContext&) {
+            object.addComponent<widgets::BannerWhileShown>();
+        };
     });
     registry.addPrepared("FrameCycle", frameCycle);
     registry.addPrepared("NarrowLayout", narrowLayout);

@@ -3,11 +3,12 @@
 // operations that their buttons call, the game components they name, and the
 // loading, once per engine (the engine's ScreenLibrary), of each file with its trial build.
 
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -64,5 +65,20 @@ void orderForReading(const platform::ui::Text* reading, std::initializer_list<pl
 // The object at `path` below `root` ("pointsCounter/ScoreText"), or nullptr
 // (logged: a screen file lost an object its builder relies on).
 platform::GameObject* objectAt(platform::GameObject& root, std::string_view path);
+
+// The T of the object at `path` below `root`, or nullptr. A builder names the
+// component's own type, which a comparison of types finds (the game is linked
+// statically: one type_info a type) at a fraction of a cast's cost; a
+// component derived from T is found by a cast.
+template <class T>
+T* componentAt(platform::GameObject& root, std::string_view path) {
+    platform::GameObject* object = objectAt(root, path);
+    if (object == nullptr) return nullptr;
+    for (const auto& c : object->components()) {
+        const platform::Component& each = *c;
+        if (&typeid(each) == &typeid(T)) return static_cast<T*>(c.get());
+    }
+    return object->getComponent<T>();
+}
 
 }  // namespace scenes::run_scene

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 
+#include <atomic>
 #include <utility>
 
 namespace platform::render {
@@ -18,12 +19,16 @@ bool isSafeRelativePath(std::string_view path) {
     return true;
 }
 
-SpriteLibrary::SpriteLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+namespace {
+std::atomic<std::uint64_t> librariesMade{0};
+}
+
+SpriteLibrary::SpriteLibrary(std::filesystem::path root) : root_(std::move(root)), id_(++librariesMade) {}
 
 SpriteRef SpriteLibrary::get(std::string_view relativePath) {
-    const std::string key(relativePath);
-    if (const auto found = sprites_.find(key); found != sprites_.end()) return found->second;
+    if (const auto found = sprites_.find(relativePath); found != sprites_.end()) return found->second;
 
+    const std::string key(relativePath);
     SpriteRef sprite;
     if (!isSafeRelativePath(relativePath)) {
         log::error("sprite path \"" + key + "\" is not a path inside the sprite folder");

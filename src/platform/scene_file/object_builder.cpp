@@ -42,8 +42,9 @@ void buildTemplates(platform::Scene& scene, const ObjectSpec& spec, platform::Ga
 platform::GameObject& buildObject(platform::Scene& scene, const ObjectSpec& spec, platform::GameObject* parent,
                                   const BuildContext& context) {
     platform::GameObject& object = parent != nullptr ? scene.createObject(spec.name, *parent) : scene.createObject(spec.name);
-    object.setTag(spec.tag);
-    object.setLayer(spec.layer);
+    // Most objects keep the default tag and layer: no copy for them.
+    if (object.tag() != spec.tag) object.setTag(spec.tag);
+    if (object.layer() != spec.layer) object.setLayer(spec.layer);
     platform::Transform& transform = object.transform();
     transform.setLocalPosition({spec.position.x, spec.position.y, 0.0f});
     transform.setLocalRotation(spec.rotation);

@@ -323,9 +323,10 @@ void ObjectReader::readUiWidgets(const json& fields, ObjectSpec& spec) const {
     if (fields.contains("button")) {
         json settings = uiSettings(fields, "button", path);
         if (const auto widget = settings.find("widget"); widget != settings.end()) {
-            // A game's own button ("JumpControl"), registered like any component.
+            // A game's own button ("JumpControl"), registered like any component;
+            // the button's own settings keep its name, so the button knows to
+            // take the widget as its button.
             spec.components.push_back(component(text(*widget, path, "button.widget"), json::object(), path));
-            settings.erase("widget");
         }
         spec.components.push_back(component("Button", std::move(settings), path));
     }

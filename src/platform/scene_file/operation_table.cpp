@@ -104,6 +104,11 @@ platform::Component* OperationTable::componentOn(std::string_view component, con
     return it == components_.end() ? nullptr : it->second.finder(object);
 }
 
+const OperationTable::Finder* OperationTable::finderOf(std::string_view component) const {
+    const auto it = components_.find(component);
+    return it == components_.end() ? nullptr : &it->second.finder;
+}
+
 std::vector<std::string> OperationTable::names() const {
     std::vector<std::string> all;
     for (const auto& [component, entry] : components_)
@@ -190,10 +195,14 @@ std::vector<platform::Component*> resolveComponents(const OperationTable& table,
                                                     platform::Scene& scene, std::size_t& failed) {
     std::vector<platform::Component*> found(components.size(), nullptr);
     std::vector<int> counts(components.size(), 0);
+    // Each name's finder once, not once an object.
+    std::vector<const OperationTable::Finder*> finders(components.size(), nullptr);
+    for (std::size_t i = 0; i < components.size(); ++i) finders[i] = table.finderOf(*components[i]);
     for (const auto& object : scene.objects()) {
         if (object->destroyRequested()) continue;
         for (std::size_t i = 0; i < components.size(); ++i) {
-            if (platform::Component* c = table.componentOn(*components[i], *object)) {
+            if (finders[i] == nullptr) continue;
+            if (platform::Component* c = (*finders[i])(*object)) {
                 found[i] = c;
                 ++counts[i];
             }

@@ -91,6 +91,9 @@ public:
     bool hasComponent(std::string_view component) const { return components_.contains(component); }
     // The component of that registered name on `object`, or nullptr.
     platform::Component* componentOn(std::string_view component, const platform::GameObject& object) const;
+    // What finds the component of that registered name on an object (nullptr
+    // for a name nobody registered): a search of many objects looks it up once.
+    const Finder* finderOf(std::string_view component) const;
     // "move_sc.pasueScene", ... in name order.
     std::vector<std::string> names() const;
 

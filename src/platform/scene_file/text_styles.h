@@ -13,6 +13,7 @@
 // "wrap" (default false); "minSize": the smallest size the text may shrink to
 // so that it fits its box (default: it never shrinks). Any other key is an error.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
@@ -37,16 +38,27 @@ struct NamedTextStyle {
 
 class TextStyles {
 public:
+    TextStyles();
+    TextStyles(const TextStyles& other);
+    TextStyles(TextStyles&& other) noexcept;
+    TextStyles& operator=(const TextStyles& other);
+    TextStyles& operator=(TextStyles&& other) noexcept;
+    ~TextStyles() = default;
+
     // nullopt with `error` filled (file, line, style) for a faulty file.
     static std::optional<TextStyles> load(const std::filesystem::path& file, LoadError& error);
     static std::optional<TextStyles> parse(std::string name, std::string text, LoadError& error);
 
     const NamedTextStyle* find(std::string_view name) const;
-    void set(std::string name, NamedTextStyle style) { styles_[std::move(name)] = std::move(style); }
+    void set(std::string name, NamedTextStyle style);
     std::size_t size() const { return styles_.size(); }
+    // Changes whenever a style may have (every copy has its own): what find
+    // gave stays good while the styles and their generation are the same.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     std::map<std::string, NamedTextStyle, std::less<>> styles_;
+    std::uint64_t generation_;
 };
 
 // "middleLeft" and the like; nullopt for any other text.

@@ -3,10 +3,13 @@
 // and the widgets that point at parts of their own object's subtree (a
 // slider's fill, a dropdown's caption), which are built after the children.
 
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 
 #include "platform/core/game_object.h"
 #include "platform/render/sprite_library.h"
@@ -68,21 +71,58 @@ platform::render::SpriteRef spriteOf(const std::string& file, const BuildContext
     return sprite;
 }
 
-PreparedComponent image(const json& settings) {
-    const SettingsReader read(settings, {"sprite", "color", "preserveAspect", "raycastTarget"});
-    const std::string sprite = read.has("sprite") ? spritePathOf(read) : std::string();
-    const platform::Color color = read.color("color", platform::Color::white());
-    // The art's pictures keep their shape unless a file says otherwise, and a
-    // decoration lets presses through to what lies below.
-    const bool preserveAspect = read.boolean("preserveAspect", !sprite.empty());
-    const bool raycastTarget = read.boolean("raycastTarget", false);
-    return [sprite, color, preserveAspect, raycastTarget](GameObject& object, const BuildContext& context) {
+// A component with an exact type is found by comparing types (the game is
+// linked statically: one type_info a type); a cast over every component of
+// the object costs several times more.
+template <class T>
+T* exactComponent(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        const platform::Component& each = *c;
+        if (&typeid(each) == &typeid(T)) return static_cast<T*>(c.get());
+    }
+    return nullptr;
+}
+
+// A picture as the file names it. The library's picture is kept for the next
+// build from the same library: a library never changes a picture it has read.
+struct ImageBuilder {
+    std::string sprite;
+    platform::Color color;
+    bool preserveAspect = true;
+    bool raycastTarget = false;
+    mutable std::uint64_t library = 0;
+    mutable platform::render::SpriteRef found;
+
+    void operator()(GameObject& object, const BuildContext& context) const {
         auto& picture = object.addComponent<ui::Image>();
-        if (!sprite.empty()) picture.setSprite(spriteOf(sprite, context));
+        if (!sprite.empty()) {
+            if (context.sprites != nullptr && found && library == context.sprites->id()) {
+                picture.setSprite(found);
+            } else {
+                platform::render::SpriteRef made = spriteOf(sprite, context);
+                if (context.sprites != nullptr) {
+                    library = context.sprites->id();
+                    found = made;
+                }
+                picture.setSprite(std::move(made));
+            }
+        }
         picture.setColor(color);
         picture.preserveAspect = preserveAspect;
         picture.raycastTarget = raycastTarget;
-    };
+    }
+};
+
+PreparedComponent image(const json& settings) {
+    const SettingsReader read(settings, {"sprite", "color", "preserveAspect", "raycastTarget"});
+    ImageBuilder made;
+    made.sprite = read.has("sprite") ? spritePathOf(read) : std::string();
+    made.color = read.color("color", platform::Color::white());
+    // The art's pictures keep their shape unless a file says otherwise, and a
+    // decoration lets presses through to what lies below.
+    made.preserveAspect = read.boolean("preserveAspect", !made.sprite.empty());
+    made.raycastTarget = read.boolean("raycastTarget", false);
+    return made;
 }
 
 PreparedComponent panel(const json& settings) {
@@ -98,10 +138,25 @@ PreparedComponent panel(const json& settings) {
     };
 }
 
-std::string withValues(std::string text, const BuildContext& context) {
-    if (text.find('{') == std::string::npos) return text;
-    for (const auto& [name, value] : context.values) text = ui::fillPlaceholders(std::move(text), {{name, value}});
-    return text;
+// Every "{name}" of the build's values filled in, in one pass; other braces stay.
+std::string withValues(std::string_view text, const BuildContext& context) {
+    std::string filled;
+    filled.reserve(text.size() + 16);
+    std::size_t from = 0;
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', from)) {
+        const std::size_t close = text.find('}', open + 1);
+        if (close == std::string_view::npos) break;
+        const auto value = context.values.find(text.substr(open + 1, close - open - 1));
+        if (value == context.values.end()) {
+            filled.append(text.substr(from, open + 1 - from));
+            from = open + 1;
+            continue;
+        }
+        filled.append(text.substr(from, open - from)).append(value->second);
+        from = close + 1;
+    }
+    filled.append(text.substr(from));
+    return filled;
 }
 
 bool hasLetter(const std::string& text) {
@@ -123,39 +178,65 @@ struct TextSettings {
 
 const NamedTextStyle plainStyle;
 
-void applyText(const TextSettings& given, GameObject& object, const BuildContext& context) {
-    const NamedTextStyle* named = &plainStyle;
-    if (!given.style.empty()) {
+// A text as the file gives it. The style and the entry are looked up in the
+// styles and the table of the build, and kept for the next build while those
+// are the same ones at the same generation: a language change makes the
+// next build look its entry up again.
+struct TextBuilder {
+    TextSettings given;
+    mutable const TextStyles* styles = nullptr;
+    mutable std::uint64_t stylesGeneration = 0;
+    mutable const NamedTextStyle* style = nullptr;
+    mutable const ui::TextTable* table = nullptr;
+    mutable std::uint64_t tableGeneration = 0;
+    mutable const std::string* entry = nullptr;
+    mutable bool entryHasValues = false;
+
+    const NamedTextStyle& styleIn(const BuildContext& context) const {
+        if (given.style.empty()) return plainStyle;
         if (context.styles == nullptr) throw SettingsError("setting \"style\": no text styles were given");
-        named = context.styles->find(given.style);
-        if (named == nullptr) throw SettingsError("setting \"style\": no style \"" + given.style + "\"");
-    }
-    std::string content = given.value;
-    if (!given.id.empty()) {
-        if (context.texts == nullptr) {
-            content = given.id;
-        } else {
-            const std::string* entry = context.texts->find(given.id);
-            if (entry == nullptr) throw SettingsError("setting \"id\": no text \"" + given.id + "\" in the text table");
-            content = withValues(*entry, context);
+        if (style == nullptr || styles != context.styles || stylesGeneration != context.styles->generation()) {
+            style = context.styles->find(given.style);
+            if (style == nullptr) throw SettingsError("setting \"style\": no style \"" + given.style + "\"");
+            styles = context.styles;
+            stylesGeneration = context.styles->generation();
         }
+        return *style;
     }
-    const int size = given.size.value_or(named->size);
-    const int minSize = given.minSize.value_or(named->minSize);
-    if (size < 1 || minSize < 0 || minSize > size)
-        throw SettingsError("a text's \"size\" must be at least 1 and its \"minSize\" from 0 to its size");
-    auto& label = object.addComponent<ui::Text>();
-    label.setText(std::move(content));
-    label.setFont(named->font);
-    label.setFontSize(size);
-    label.setColor(given.color.value_or(named->color));
-    label.alignment = given.alignment.value_or(named->alignment);
-    label.wrap = given.wrap.value_or(named->wrap);
-    label.minFontSize = minSize;
-    // Words never stop a press: the control under them takes it.
-    label.raycastTarget = given.raycastTarget;
-    if (!given.id.empty() && context.translatedText) context.translatedText(label, given.id);
-}
+
+    std::string contentIn(const BuildContext& context) const {
+        if (given.id.empty()) return given.value;
+        if (context.texts == nullptr) return given.id;
+        if (entry == nullptr || table != context.texts || tableGeneration != context.texts->generation()) {
+            entry = context.texts->find(given.id);
+            if (entry == nullptr) throw SettingsError("setting \"id\": no text \"" + given.id + "\" in the text table");
+            table = context.texts;
+            tableGeneration = context.texts->generation();
+            entryHasValues = entry->find('{') != std::string::npos;
+        }
+        return entryHasValues ? withValues(*entry, context) : *entry;
+    }
+
+    void operator()(GameObject& object, const BuildContext& context) const {
+        const NamedTextStyle& named = styleIn(context);
+        std::string content = contentIn(context);
+        const int size = given.size.value_or(named.size);
+        const int minSize = given.minSize.value_or(named.minSize);
+        if (size < 1 || minSize < 0 || minSize > size)
+            throw SettingsError("a text's \"size\" must be at least 1 and its \"minSize\" from 0 to its size");
+        auto& label = object.addComponent<ui::Text>();
+        label.setText(std::move(content));
+        label.setFont(named.font);
+        label.setFontSize(size);
+        label.setColor(given.color.value_or(named.color));
+        label.alignment = given.alignment.value_or(named.alignment);
+        label.wrap = given.wrap.value_or(named.wrap);
+        label.minFontSize = minSize;
+        // Words never stop a press: the control under them takes it.
+        label.raycastTarget = given.raycastTarget;
+        if (!given.id.empty() && context.translatedText) context.translatedText(label, given.id);
+    }
+};
 
 PreparedComponent text(const json& settings) {
     const SettingsReader read(settings,
@@ -179,9 +260,9 @@ PreparedComponent text(const json& settings) {
     if (read.has("minSize")) given.minSize = read.integer("minSize", 0);
     if (read.has("color")) given.color = read.color("color", platform::Color::white());
     given.raycastTarget = read.boolean("raycastTarget", false);
-    return [given = std::move(given)](GameObject& object, const BuildContext& context) {
-        applyText(given, object, context);
-    };
+    TextBuilder made;
+    made.given = std::move(given);
+    return made;
 }
 
 // A button's action, checked against the table of the build, and kept for the
@@ -214,15 +295,18 @@ PreparedComponent button(const json& settings) {
     if (!action->written.empty() && action->written.find('{') == std::string::npos) parseActionText(action->written);
     const std::string target = read.text("target", "");
     const bool interactable = read.boolean("interactable", true);
-    return [action, target, interactable](GameObject& object, const BuildContext& context) {
-        ui::Image* face = object.getComponent<ui::Image>();
+    // A game's own kind of button (the "widget") is added just before, and
+    // is the button; without one the object has no button yet.
+    const bool widget = read.has("widget");
+    return [action, target, interactable, widget](GameObject& object, const BuildContext& context) {
+        ui::Image* face = exactComponent<ui::Image>(object);
+        if (face == nullptr) face = object.getComponent<ui::Image>();
         if (face == nullptr) {
             face = &object.addComponent<ui::Image>();
             face->setColor(platform::Color::white(0.0f));
         }
         face->raycastTarget = true;
-        // A game's own kind of button (the "widget") was added just before.
-        ui::Button* made = object.getComponent<ui::Button>();
+        ui::Button* made = widget ? object.getComponent<ui::Button>() : nullptr;
         if (made == nullptr) made = &object.addComponent<ui::Button>();
         made->targetGraphic = *face;
         made->setInteractable(interactable);

@@ -1,10 +1,16 @@
 #include "platform/ui/text_table.h"
 
+#include <atomic>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace platform::ui {
 namespace {
+
+std::atomic<std::uint64_t> tableGenerations{0};
+
+std::uint64_t nextTableGeneration() { return ++tableGenerations; }
 
 std::string withLineBreaks(std::string_view text) {
     std::string out;
@@ -21,6 +27,33 @@ std::string withLineBreaks(std::string_view text) {
 }
 
 }  // namespace
+
+TextTable::TextTable() : generation_(nextTableGeneration()) {}
+
+TextTable::TextTable(const TextTable& other)
+    : entries_(other.entries_), generation_(nextTableGeneration()), missing_(other.missing_) {}
+
+TextTable::TextTable(TextTable&& other) noexcept
+    : entries_(std::move(other.entries_)), generation_(nextTableGeneration()), missing_(std::move(other.missing_)) {
+    other.generation_ = nextTableGeneration();
+}
+
+TextTable& TextTable::operator=(const TextTable& other) {
+    if (this == &other || entries_ == other.entries_) return *this;
+    entries_ = other.entries_;
+    missing_ = other.missing_;
+    generation_ = nextTableGeneration();
+    return *this;
+}
+
+TextTable& TextTable::operator=(TextTable&& other) noexcept {
+    if (this == &other || entries_ == other.entries_) return *this;
+    entries_ = std::move(other.entries_);
+    missing_ = std::move(other.missing_);
+    generation_ = nextTableGeneration();
+    other.generation_ = nextTableGeneration();
+    return *this;
+}
 
 TextTable::ReadResult TextTable::parse(std::string_view text) {
     ReadResult result;
@@ -68,7 +101,10 @@ std::string TextTable::format(std::string_view id,
     return fillPlaceholders(get(id), values);
 }
 
-void TextTable::set(std::string id, std::string text) { entries_[std::move(id)] = std::move(text); }
+void TextTable::set(std::string id, std::string text) {
+    entries_[std::move(id)] = std::move(text);
+    generation_ = nextTableGeneration();
+}
 
 std::string fillPlaceholders(std::string text,
                              std::initializer_list<std::pair<std::string_view, std::string>> values) {

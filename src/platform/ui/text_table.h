@@ -14,6 +14,7 @@
 // The run's and the screens' texts name an identifier, never an English
 // literal, so that every language swaps in by loading another table.
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -29,6 +30,16 @@ namespace platform::ui {
 
 class TextTable {
 public:
+    TextTable();
+    TextTable(const TextTable& other);
+    TextTable(TextTable&& other) noexcept;
+    // Taking a table with the same entries changes nothing, so the game's
+    // refill at every scene change keeps each entry where it was while the
+    // language stays the same.
+    TextTable& operator=(const TextTable& other);
+    TextTable& operator=(TextTable&& other) noexcept;
+    ~TextTable() = default;
+
     struct ReadResult;
     // Reads a table's text; see ReadResult for a repeated identifier.
     static ReadResult parse(std::string_view text);
@@ -49,8 +60,15 @@ public:
     // Adds or replaces one entry (tests, tools).
     void set(std::string id, std::string text);
 
+    // Changes whenever an entry may have: a builder that found an entry once
+    // (find's pointer) may use it again while the table and its generation
+    // are the same, and looks it up again after a language change. Unique in
+    // the process: no other table, nor this one later, has it.
+    std::uint64_t generation() const { return generation_; }
+
 private:
     std::map<std::string, std::string, std::less<>> entries_;
+    std::uint64_t generation_;
     mutable std::map<std::string, std::string, std::less<>> missing_;
 };
 

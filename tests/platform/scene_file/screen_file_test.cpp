@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "support/logged_errors.h"
+#include "support/scratch_dir.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/render/sprite_library.h"
 #include "platform/scene_file/button_action.h"
 #include "platform/scene_file/operation_table.h"
 #include "platform/scene_file/screen_file.h"
@@ -317,6 +321,127 @@ TEST_F(ScreenFileTest, AKindGivesTheLookAndTheObjectItsOwnPartsKeyByKey) {
     const auto* text = roots[0]->getComponent<platform::ui::Text>();
     EXPECT_EQ(text->fontSize(), 44);  // from the kind's style
     EXPECT_EQ(text->alignment, platform::ui::TextAnchor::middleCenter);  // the object's own
+}
+
+// A screen is built again at every restart from the description read once:
+// each build takes the words, the styles and the pictures of its own build,
+// so a language chosen in between shows, and what did not change is the same.
+TEST_F(ScreenFileTest, EachBuildTakesTheWordsStylesAndPicturesOfItsOwnContext) {
+    const test_support::ScratchDir folder("screen-pictures");
+    for (const char* library : {"first", "second"}) {
+        std::filesystem::create_directories(folder.path() / library);
+        std::ofstream(folder.path() / library / "dot.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+    }
+    platform::render::SpriteLibrary first(folder.path() / "first");
+    platform::render::SpriteLibrary second(folder.path() / "second");
+    texts.set("menu.mixed", "{unknown} for {price}");
+    context.sprites = &first;
+    LoadError error;
+    const auto screen = parse(R"js({ "name": "card", "image": { "sprite": "dot.svg" }, "children": [
+        { "name": "title", "text": { "id": "menu.play", "style": "caption" } },
+        { "name": "offer", "text": { "id": "menu.mixed" } } ] })js",
+                              error);
+    ASSERT_TRUE(screen) << error.text();
+    struct Shown {
+        std::string title, offer;
+        int size = 0;
+        platform::render::SpriteRef picture;
+    };
+    const auto buildOnce = [&] {
+        const auto roots = buildScreen(*scene, *screen, nullptr, context, error);
+        EXPECT_EQ(roots.size(), 1u) << error.text();
+        if (roots.size() != 1) return Shown{};
+        const auto* title = roots[0]->transform().find("title")->gameObject().getComponent<platform::ui::Text>();
+        const auto* offer = roots[0]->transform().find("offer")->gameObject().getComponent<platform::ui::Text>();
+        return Shown{title->text(), offer->text(), title->fontSize(),
+                     roots[0]->getComponent<platform::ui::Image>()->sprite()};
+    };
+
+    const Shown english = buildOnce();
+    EXPECT_EQ(english.title, "Play");
+    EXPECT_EQ(english.offer, "{unknown} for 5") << "a brace the build gives no value for stays";
+    EXPECT_EQ(english.size, 44);
+    ASSERT_TRUE(english.picture);
+    EXPECT_EQ(english.picture, first.get("dot.svg"));
+
+    // The game refills the table at a scene change; a new language is another table's words.
+    platform::ui::TextTable french;
+    french.set("menu.play", "Jouer");
+    french.set("menu.price", "Continuer pour {price}");
+    french.set("menu.mixed", "{price} de plus");
+    texts = french;
+    NamedTextStyle larger = *styles.find("caption");
+    larger.size = 50;
+    styles.set("caption", larger);
+    context.sprites = &second;
+    context.values["price"] = "7";
+    const Shown changed = buildOnce();
+    EXPECT_EQ(changed.title, "Jouer");
+    EXPECT_EQ(changed.offer, "7 de plus");
+    EXPECT_EQ(changed.size, 50);
+    EXPECT_EQ(changed.picture, second.get("dot.svg"));
+    EXPECT_NE(changed.picture, english.picture) << "each library's own picture";
+
+    // The same words again change nothing; one entry changed is seen.
+    texts = french;
+    EXPECT_EQ(buildOnce().title, "Jouer");
+    texts.set("menu.play", "Jouer !");
+    EXPECT_EQ(buildOnce().title, "Jouer !");
+    context.sprites = &first;
+    EXPECT_EQ(buildOnce().picture, english.picture);
+}
+
+TEST(TextTable, TakingTheSameEntriesKeepsItsGenerationAndOtherEntriesChangeIt) {
+    platform::ui::TextTable table;
+    table.set("a", "one");
+    platform::ui::TextTable same = table;
+    EXPECT_NE(same.generation(), table.generation()) << "a copy is a table of its own";
+    const std::uint64_t before = table.generation();
+    const std::string* entry = table.find("a");
+    table = same;
+    EXPECT_EQ(table.generation(), before);
+    EXPECT_EQ(table.find("a"), entry) << "the entry stays where it was";
+    table = platform::ui::TextTable(same);
+    EXPECT_EQ(table.generation(), before);
+    same.set("a", "uno");
+    table = same;
+    EXPECT_NE(table.generation(), before);
+    EXPECT_EQ(*table.find("a"), "uno");
+    const std::uint64_t changed = table.generation();
+    table.set("b", "two");
+    EXPECT_NE(table.generation(), changed);
+}
+
+// A game's own kind of button (a "widget") is the object's button: no second
+// button is added beside it, and a click on it runs the action.
+TEST_F(ScreenFileTest, AButtonWidgetIsTheObjectsOnlyButton) {
+    class Pad final : public platform::ui::Button {
+    public:
+        std::string typeName() const override { return "Pad"; }
+    };
+    registry.addPrepared("Pad", [](const nlohmann::json&) -> PreparedComponent {
+        return [](platform::GameObject& object, const BuildContext&) { object.addComponent<Pad>(); };
+    });
+    Tally& tally = tallyOn("tally");
+    LoadError error;
+    const auto roots = build(R"js({ "name": "row", "children": [
+        { "name": "pad", "panel": {}, "button": { "widget": "Pad", "action": "tally.bump" } },
+        { "name": "plain", "image": {}, "button": { "action": "tally.add(2)" } } ] })js",
+                             error);
+    ASSERT_EQ(roots.size(), 1u) << error.text();
+    const platform::GameObject& pad = roots[0]->transform().find("pad")->gameObject();
+    const platform::GameObject& plain = roots[0]->transform().find("plain")->gameObject();
+    ASSERT_EQ(pad.getComponents<platform::ui::Button>().size(), 1u);
+    EXPECT_NE(dynamic_cast<Pad*>(pad.getComponent<platform::ui::Button>()), nullptr);
+    ASSERT_EQ(plain.getComponents<platform::ui::Button>().size(), 1u);
+    for (const platform::GameObject* object : {&pad, &plain}) {
+        EXPECT_EQ(object->getComponents<platform::ui::Image>().size(), 1u) << object->name();
+        EXPECT_TRUE(object->getComponent<platform::ui::Image>()->raycastTarget) << object->name();
+        EXPECT_TRUE(object->getComponent<platform::ui::Button>()->press()) << object->name();
+    }
+    EXPECT_EQ(tally.bumps, 1);
+    EXPECT_EQ(tally.added, 2);
 }
 
 TEST(TextStyles, AStyleFileIsReadAndItsFaultsNameTheLineAndTheStyle) {
