@@ -82,6 +82,8 @@ private:
     friend class Loop;
     bool admit(const std::string& address, bool loopback);
     void release(const std::string& address);
+    // The loop with the fewest connections, which is counted as having one more.
+    Loop& quietestLoop();
 
     Settings settings_;
     Handler& handler_;
