@@ -58,7 +58,8 @@ GameService::GameService(storage::Storage& storage, ServiceConfig config)
       hashPool_(hasher_.concurrency(),
                 config_.hashQueueLimit != 0 ? config_.hashQueueLimit : std::size_t{64} * hasher_.concurrency()),
       writePool_(writerCount(config_.writeThreads), config_.writeQueueLimit),
-      readPool_(readerCount(config_.readThreads), config_.readQueueLimit) {}
+      readPool_(readerCount(config_.readThreads), config_.readQueueLimit),
+      readsElsewhere_(storage.readsLeaveTheProcess()) {}
 
 GameService::~GameService() { stop(); }
 
@@ -89,12 +90,14 @@ void GameService::guarded(Call& call, Route run) {
 }
 
 void GameService::route(Call& call) {
-    // Where a route runs. A route that asks the database holds its thread for
-    // the round trip (a PostgreSQL query, the session check before a write), so
-    // none runs on a network thread, which serves several connections: there
-    // the requests of its other connections waited behind it, and the rank's
-    // p99 over 64 connections was 4-10 times its time in the database. The
-    // network threads keep what answers from memory.
+    // Where a route runs. A PostgreSQL query holds its thread for the round
+    // trip, so the routes that read run on the reader threads there: on a
+    // network thread, which serves several connections, the requests of its
+    // other connections waited behind it (the rank took 0.3 ms in the server
+    // and 2.6 ms at the client, p50 over 64 connections). SQLite reads in this
+    // process in a tenth of a millisecond, less than the two hand-overs
+    // between threads cost on a busy machine, so they stay on the network
+    // thread. The writes run on the writer threads, their session check too.
     enum class Runs { onNetworkThread, reading, writing };
     struct Entry {
         std::string_view path;
@@ -125,7 +128,7 @@ void GameService::route(Call& call) {
             return;
         }
         if (entry.method == protocol::Method::post) call.form = readForm(call.request.body);
-        if (entry.runs == Runs::onNetworkThread) {
+        if (entry.runs == Runs::onNetworkThread || (entry.runs == Runs::reading && !readsElsewhere_)) {
             (this->*entry.run)(call);
         } else {
             elsewhere(entry.runs == Runs::reading ? readPool_ : writePool_, call, entry.run);

@@ -3,13 +3,14 @@
 // write-backs, creation and name check, leaderboard, rank, news, suggestions
 // and /healthz. See docs/PROTOCOL.md for each endpoint as built.
 //
-// Network threads only read requests and send replies, and answer what needs no
-// database (the cached leaderboard, /healthz). The routes that read the
-// database run on a pool of reader threads; the writes (write-backs, shop
-// writes, suggestions) on a pool of writer threads that mostly wait for their
-// commit to reach the disk; the two that hash a password (sign-in, creation) go
-// on to a pool of hashing threads, one per core. Either way the network thread
-// is free at once for the other connections it serves.
+// Network threads read requests and send replies, and answer what needs no
+// database (the cached leaderboard, /healthz) and, over SQLite, what only reads
+// it. Over PostgreSQL the routes that read run on a pool of reader threads; the
+// writes (write-backs, shop writes, suggestions) on a pool of writer threads
+// that mostly wait for their commit to reach the disk; the two that hash a
+// password (sign-in, creation) go on to a pool of hashing threads, one per core.
+// Either way the network thread is free at once for the other connections it
+// serves.
 
 #include <atomic>
 #include <chrono>
@@ -90,6 +91,8 @@ private:
     auth::WorkPool hashPool_;
     auth::WorkPool writePool_;
     auth::WorkPool readPool_;
+    // The routes that read run on readPool_ (for a database in another process).
+    const bool readsElsewhere_;
 
     struct LeaderboardCache {
         std::mutex mutex;

@@ -115,6 +115,7 @@ public:
     PgStorage& operator=(const PgStorage&) = delete;
 
     std::string_view backend() const override { return "postgresql"; }
+    bool readsLeaveTheProcess() const override { return true; }
 
     bool healthy() override {
         try {
