@@ -46,9 +46,11 @@ TEST(WaitingQuery, RanksWaitingForALockHoldNoNetworkThread) {
     std::int64_t blocked = 0;
     while (blocked < ranks && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        blocked = holder.run("SELECT COUNT(*) FROM pg_locks WHERE NOT granted").integer(0, 0);
+        // On this test's own table; the server's rank folder may wait there too.
+        blocked = holder.run("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = 'accounts'::regclass")
+                      .integer(0, 0);
     }
-    EXPECT_EQ(blocked, ranks) << "the ranks did not all reach the database";
+    EXPECT_GE(blocked, ranks) << "the ranks did not all reach the database";
 
     auto news = std::async(std::launch::async, [base] {
         Client client(base);
