@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "http_client.h"
+#include "request_log.h"
 #include "seed.h"
 #include "server_process.h"
 #include "wrk_runner.h"
@@ -88,6 +89,7 @@ bool measureHttp(const std::string& databaseAddress, const Options& options) {
     const std::filesystem::path logFolder = std::filesystem::path(RUNNER_BINARY_DIR) / "bench-server-log";
     std::filesystem::create_directories(logFolder);
     ServerProcess server(binary, databaseAddress, logFolder / "runner-server.log");
+    RequestLogTail serverTimes(logFolder / "runner-server.log");
 
     const std::vector<SignedIn> users = signInSeeded(server.baseUrl(), options.accounts);
     if (users.empty()) {
@@ -122,7 +124,9 @@ bool measureHttp(const std::string& databaseAddress, const Options& options) {
         warmUp.seconds = 3;
         runWrk(warmUp);
     }
-    std::printf("  %-34s %12s %9s %9s %8s %9s\n", "route", "requests/s", "p50 ms", "p99 ms", "ratio", "failures");
+    // "server p99": the server's own time (request_log.h), beside wrk's.
+    std::printf("  %-34s %12s %9s %9s %11s %8s %9s\n", "route", "requests/s", "p50 ms", "p99 ms", "server p99",
+                "ratio", "failures");
     std::array<WrkResult, scenarios.size()> results{};
     bool allRan = true;
     for (std::size_t i = 0; i < scenarios.size(); ++i) {
@@ -134,7 +138,9 @@ bool measureHttp(const std::string& databaseAddress, const Options& options) {
         run.threads = options.wrkThreads;
         run.connections = options.connections;
         run.seconds = options.seconds;
+        serverTimes.next();  // the lines before this scenario
         const std::optional<WrkResult> result = runWrk(run);
+        Latencies inServer = serverTimes.next();
         if (!result || result->failures > 0) {
             allRan = false;
         }
@@ -144,8 +150,8 @@ bool measureHttp(const std::string& databaseAddress, const Options& options) {
         }
         results[i] = *result;
         const double trivial = results[healthz].requestsPerSecond;
-        std::printf("  %-34s %12.0f %9.3f %9.3f %8.2f %9ld\n", scenarios[i].label, result->requestsPerSecond,
-                    result->p50Ms, result->p99Ms, trivial > 0 ? result->requestsPerSecond / trivial : 0.0,
+        std::printf("  %-34s %12.0f %9.3f %9.3f %11.3f %8.2f %9ld\n", scenarios[i].label, result->requestsPerSecond,
+                    result->p50Ms, result->p99Ms, inServer.percentile(99), trivial > 0 ? result->requestsPerSecond / trivial : 0.0,
                     result->failures);
     }
 

@@ -31,6 +31,11 @@ unsigned writerCount(unsigned configured) {
     return std::max(16u, 4 * std::max(1u, std::thread::hardware_concurrency()));
 }
 
+unsigned readerCount(unsigned configured) {
+    if (configured != 0) return configured;
+    return std::max(8u, 2 * std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 http::Response refusal(const http::Request& request, int status, const std::string& reason) {
@@ -52,49 +57,66 @@ GameService::GameService(storage::Storage& storage, ServiceConfig config)
       limits_(storage, config_.signInLimits),
       hashPool_(hasher_.concurrency(),
                 config_.hashQueueLimit != 0 ? config_.hashQueueLimit : std::size_t{64} * hasher_.concurrency()),
-      writePool_(writerCount(config_.writeThreads), config_.writeQueueLimit) {}
+      writePool_(writerCount(config_.writeThreads), config_.writeQueueLimit),
+      readPool_(readerCount(config_.readThreads), config_.readQueueLimit),
+      readsElsewhere_(storage.readsLeaveTheProcess()) {}
 
 GameService::~GameService() { stop(); }
 
 void GameService::stop() {
+    // The readers first: a sign-in they take up goes on to the hashing threads.
+    readPool_.stop();
     hashPool_.stop();
     writePool_.stop();
 }
 
 void GameService::handle(const http::Request& request, http::Reply reply) {
     Call call{request, {}, std::move(reply), config_.clock()};
+    guarded(call, &GameService::route);
+}
+
+void GameService::guarded(Call& call, Route run) {
     try {
-        route(call);
+        (this->*run)(call);
     } catch (const RequestError& e) {
-        call.reply(refusal(request, e.status(), e.what()));
+        call.reply(refusal(call.request, e.status(), e.what()));
     } catch (const storage::Unavailable& e) {
-        call.reply(refusal(request, 503, std::string("storage unavailable: ") + e.what()));
+        call.reply(refusal(call.request, 503, std::string("storage unavailable: ") + e.what()));
     } catch (const storage::Error& e) {
-        call.reply(refusal(request, 500, std::string("storage: ") + e.what()));
+        call.reply(refusal(call.request, 500, std::string("storage: ") + e.what()));
     } catch (const std::exception& e) {
-        call.reply(refusal(request, 500, e.what()));
+        call.reply(refusal(call.request, 500, e.what()));
     }
 }
 
 void GameService::route(Call& call) {
-    using Route = void (GameService::*)(Call&);
+    // Where a route runs. A PostgreSQL query holds its thread for the round
+    // trip, so the routes that read run on the reader threads there: on a
+    // network thread, which serves several connections, the requests of its
+    // other connections waited behind it (the rank took 0.3 ms in the server
+    // and 2.6 ms at the client, p50 over 64 connections). SQLite reads in this
+    // process in a tenth of a millisecond, less than the two hand-overs
+    // between threads cost on a busy machine, so they stay on the network
+    // thread. The writes run on the writer threads, their session check too.
+    enum class Runs { onNetworkThread, reading, writing };
     struct Entry {
         std::string_view path;
         protocol::Method method;
         Route run;
+        Runs runs;
     };
     namespace ep = protocol::endpoint;
     static const Entry routes[] = {
-        {ep::record.path, ep::record.method, &GameService::recordRequest},
-        {ep::writeBack.path, ep::writeBack.method, &GameService::writeBack},
-        {ep::shopWrite.path, ep::shopWrite.method, &GameService::shopWrite},
-        {ep::create.path, ep::create.method, &GameService::create},
-        {ep::nameCheck.path, ep::nameCheck.method, &GameService::nameCheck},
-        {ep::leaderboard.path, ep::leaderboard.method, &GameService::leaderboard},
-        {ep::rank.path, ep::rank.method, &GameService::rank},
-        {ep::news.path, ep::news.method, &GameService::news},
-        {ep::suggestion.path, ep::suggestion.method, &GameService::suggestion},
-        {"healthz", protocol::Method::get, &GameService::health},
+        {ep::record.path, ep::record.method, &GameService::recordRequest, Runs::reading},
+        {ep::writeBack.path, ep::writeBack.method, &GameService::writeBack, Runs::writing},
+        {ep::shopWrite.path, ep::shopWrite.method, &GameService::shopWrite, Runs::writing},
+        {ep::create.path, ep::create.method, &GameService::create, Runs::reading},
+        {ep::nameCheck.path, ep::nameCheck.method, &GameService::nameCheck, Runs::reading},
+        {ep::leaderboard.path, ep::leaderboard.method, &GameService::leaderboard, Runs::onNetworkThread},
+        {ep::rank.path, ep::rank.method, &GameService::rank, Runs::reading},
+        {ep::news.path, ep::news.method, &GameService::news, Runs::reading},
+        {ep::suggestion.path, ep::suggestion.method, &GameService::suggestion, Runs::onNetworkThread},
+        {"healthz", protocol::Method::get, &GameService::health, Runs::onNetworkThread},
     };
     for (const Entry& entry : routes) {
         if (!hasPath(call.request, entry.path)) continue;
@@ -106,10 +128,24 @@ void GameService::route(Call& call) {
             return;
         }
         if (entry.method == protocol::Method::post) call.form = readForm(call.request.body);
-        (this->*entry.run)(call);
+        if (entry.runs == Runs::onNetworkThread || (entry.runs == Runs::reading && !readsElsewhere_)) {
+            (this->*entry.run)(call);
+        } else {
+            elsewhere(entry.runs == Runs::reading ? readPool_ : writePool_, call, entry.run);
+        }
         return;
     }
     call.reply(http::textResponse(404, "not found\n"));
+}
+
+void GameService::elsewhere(auth::WorkPool& pool, Call& call, Route run) {
+    // The job outlives the call: it keeps its own copy of the request.
+    auto request = std::make_shared<const http::Request>(call.request);
+    const bool queued = pool.submit([this, request, form = call.form, reply = call.reply, now = call.now, run]() mutable {
+        Call moved{*request, std::move(form), std::move(reply), now};
+        guarded(moved, run);
+    });
+    if (!queued) call.reply(refusal(call.request, 503, "too busy, try again"));
 }
 
 bool GameService::inBackground(auth::WorkPool& pool, Call& call, std::function<http::Response()> job) {

@@ -3,11 +3,14 @@
 // write-backs, creation and name check, leaderboard, rank, news, suggestions
 // and /healthz. See docs/PROTOCOL.md for each endpoint as built.
 //
-// Network threads run the routes that only read the database. The two that hash
-// a password (sign-in, creation) go to a pool of hashing threads, one per core;
-// the writes (write-backs, shop writes, suggestions) to a pool of writer threads
-// that mostly wait for their commit to reach the disk. Either way the network
-// thread is free at once for the other connections it serves.
+// Network threads read requests and send replies, and answer what needs no
+// database (the cached leaderboard, /healthz) and, over SQLite, what only reads
+// it. Over PostgreSQL the routes that read run on a pool of reader threads; the
+// writes (write-backs, shop writes, suggestions) on a pool of writer threads
+// that mostly wait for their commit to reach the disk; the two that hash a
+// password (sign-in, creation) go on to a pool of hashing threads, one per core.
+// Either way the network thread is free at once for the other connections it
+// serves.
 
 #include <atomic>
 #include <chrono>
@@ -52,7 +55,12 @@ private:
         std::int64_t now = 0;
     };
 
+    using Route = void (GameService::*)(Call&);
     void route(Call& call);
+    // Runs `run` for the call; its RequestError or storage failure becomes the reply.
+    void guarded(Call& call, Route run);
+    // Runs `run` for the call on a thread of `pool` (503 at once when its queue is full).
+    void elsewhere(auth::WorkPool& pool, Call& call, Route run);
     // Runs `job` on a thread of `pool`; its RequestError or storage failure
     // becomes the reply. 503 at once when the pool's queue is full (false).
     bool inBackground(auth::WorkPool& pool, Call& call, std::function<http::Response()> job);
@@ -82,6 +90,9 @@ private:
     auth::SignInLimits limits_;
     auth::WorkPool hashPool_;
     auth::WorkPool writePool_;
+    auth::WorkPool readPool_;
+    // The routes that read run on readPool_ (for a database in another process).
+    const bool readsElsewhere_;
 
     struct LeaderboardCache {
         std::mutex mutex;

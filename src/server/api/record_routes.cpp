@@ -99,11 +99,10 @@ void GameService::shopWrite(Call& call) {
     writeFields(call, std::move(name), std::move(values));
 }
 
+// On a writer thread (see GameService::route).
 void GameService::writeFields(Call& call, std::string name, std::vector<storage::FieldValue> values) {
-    inBackground(writePool_, call, [this, name = std::move(name), values = std::move(values)] {
-        if (!storage_.updateFields(name, values)) throw RequestError(404, "no such account");
-        return http::textResponse(200, "ok\n");
-    });
+    if (!storage_.updateFields(name, values)) throw RequestError(404, "no such account");
+    call.reply(http::textResponse(200, "ok\n"));
 }
 
 }  // namespace server::api

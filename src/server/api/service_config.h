@@ -17,6 +17,8 @@ struct ServiceConfig {
     std::size_t hashQueueLimit = 0;   // 0: 64 per hashing thread
     unsigned writeThreads = 0;        // 0: four per hardware thread, at least 16
     std::size_t writeQueueLimit = 4096;
+    unsigned readThreads = 0;         // 0: two per hardware thread, at least 8
+    std::size_t readQueueLimit = 4096;
     auth::SignInLimitSettings signInLimits;
     // Per client address, counted like the sign-ins (in the database, across
     // server processes): account creations and suggestions in their windows.

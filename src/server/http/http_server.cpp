@@ -88,9 +88,16 @@ struct Delivery {
     Response response;
 };
 
+// A connection accepted by one loop for another to serve.
+struct Arrival {
+    int fd = -1;
+    std::string peer;
+};
+
 struct Mailbox {
     std::mutex mutex;
     std::vector<Delivery> deliveries;
+    std::vector<Arrival> arrivals;
     int wakeFd = -1;
     bool closed = false;
     std::thread::id owner;
@@ -100,6 +107,14 @@ struct Mailbox {
         if (closed) return;  // the loop has ended: nobody waits for this reply any more
         deliveries.push_back(std::move(delivery));
         if (std::this_thread::get_id() != owner) wake();
+    }
+    // False once the loop has ended: the caller keeps the connection.
+    bool postArrival(Arrival arrival) {
+        const std::lock_guard lock(mutex);
+        if (closed) return false;
+        arrivals.push_back(std::move(arrival));
+        wake();
+        return true;
     }
     void wake() const {
         const std::uint64_t one = 1;
@@ -154,6 +169,12 @@ public:
     std::atomic<bool> answerWaiting{false};
     std::atomic<bool> quit{false};
     std::atomic<bool> listening{true};
+    // Connections this loop serves or has been handed and not yet taken up.
+    std::atomic<std::size_t> load{0};
+
+    // Serves a connection accepted by another loop (true), or false when this
+    // loop has ended (the caller then closes it).
+    bool handOver(Arrival arrival) { return mailbox_->postArrival(std::move(arrival)); }
 
 private:
     enum class State { head, body, handling, writing, lingering, idle };
@@ -184,6 +205,7 @@ private:
     };
 
     void acceptAll();
+    void adopt(int fd, std::string peer);
     void readFrom(Connection& c);
     void process(Connection& c);
     void dispatch(Connection& c);
@@ -256,6 +278,12 @@ void HttpServer::Loop::run() {
         const std::lock_guard lock(mailbox_->mutex);
         mailbox_->closed = true;
         mailbox_->deliveries.clear();
+        for (Arrival& arrival : mailbox_->arrivals) {
+            ::close(arrival.fd);
+            server_.release(arrival.peer);
+            load.fetch_sub(1);
+        }
+        mailbox_->arrivals.clear();
     }
     std::vector<std::uint64_t> all;
     for (const auto& [id, c] : connections_) all.push_back(id);
@@ -293,23 +321,40 @@ void HttpServer::Loop::acceptAll() {
         // and the client's delayed acknowledgement add tens of milliseconds.
         const int on = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        auto c = std::make_unique<Connection>();
-        c->id = nextConnectionId.fetch_add(1);
-        c->fd = fd;
-        c->peer = std::move(peer);
-        c->requestStart = c->lastActivity = Clock::now();
-        epoll_event event{};
-        event.events = EPOLLIN;
-        event.data.u64 = c->id;
-        c->events = EPOLLIN;
-        if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+        // A client opens its connections in a burst, and the loop that wakes
+        // first would take them all: the routes that read the database run on
+        // the loop, so its connections would queue behind each other while other
+        // loops sleep (measured: 64 connections over 7 of 15 loops, one with 21).
+        // Each goes to the loop that serves the fewest.
+        Loop& target = server_.quietestLoop();
+        if (&target == this) {
+            adopt(fd, std::move(peer));
+        } else if (!target.handOver({fd, peer})) {
             ::close(fd);
-            server_.release(c->peer);
-            continue;
+            server_.release(peer);
+            target.load.fetch_sub(1);
         }
-        server_.connections_.fetch_add(1);
-        connections_.emplace(c->id, std::move(c));
     }
+}
+
+void HttpServer::Loop::adopt(int fd, std::string peer) {
+    auto c = std::make_unique<Connection>();
+    c->id = nextConnectionId.fetch_add(1);
+    c->fd = fd;
+    c->peer = std::move(peer);
+    c->requestStart = c->lastActivity = Clock::now();
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u64 = c->id;
+    c->events = EPOLLIN;
+    if (server_.stopping_.load() || epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+        ::close(fd);
+        server_.release(c->peer);
+        load.fetch_sub(1);
+        return;
+    }
+    server_.connections_.fetch_add(1);
+    connections_.emplace(c->id, std::move(c));
 }
 
 void HttpServer::Loop::watch(Connection& c, std::uint32_t events) {
@@ -462,10 +507,13 @@ void HttpServer::Loop::dispatch(Connection& c) {
 
 void HttpServer::Loop::drainMailbox() {
     std::vector<Delivery> deliveries;
+    std::vector<Arrival> arrivals;
     {
         const std::lock_guard lock(mailbox_->mutex);
         deliveries.swap(mailbox_->deliveries);
+        arrivals.swap(mailbox_->arrivals);
     }
+    for (Arrival& arrival : arrivals) adopt(arrival.fd, std::move(arrival.peer));
     for (Delivery& delivery : deliveries) {
         const auto found = connections_.find(delivery.connection);
         if (found == connections_.end()) continue;  // the client went away meanwhile
@@ -594,6 +642,7 @@ void HttpServer::Loop::close(std::uint64_t id) {
     }
     server_.release(c.peer);
     server_.connections_.fetch_sub(1);
+    load.fetch_sub(1);
     connections_.erase(found);
 }
 
@@ -644,6 +693,18 @@ void HttpServer::Loop::answerWaitingWith503() {
     }
     for (const auto& exchange : waiting) exchange->answer(textResponse(503, "server stopping\n"));
     drainMailbox();
+}
+
+HttpServer::Loop& HttpServer::quietestLoop() {
+    Loop* quietest = loops_.front().get();
+    for (const auto& loop : loops_) {
+        if (loop->load.load(std::memory_order_relaxed) < quietest->load.load(std::memory_order_relaxed)) {
+            quietest = loop.get();
+        }
+    }
+    // Counted at once, so that a burst accepted by several loops spreads too.
+    quietest->load.fetch_add(1, std::memory_order_relaxed);
+    return *quietest;
 }
 
 HttpServer::HttpServer(Settings settings, Handler& handler) : settings_(std::move(settings)), handler_(handler) {}

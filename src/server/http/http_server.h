@@ -17,8 +17,9 @@
 // Content-Length, Transfer-Encoding and malformed lines are answered 400 (or
 // 501 for Transfer-Encoding alone) in plain text, and the connection closes.
 //
-// A handler that has slow work to do (password hashing) replies later from
-// another thread; its connection waits meanwhile without holding a loop.
+// A handler that has slow work to do (a query, password hashing) replies later
+// from another thread; its connection waits meanwhile without holding a loop.
+// Each new connection goes to the loop that serves the fewest.
 
 #include <atomic>
 #include <chrono>
@@ -82,6 +83,8 @@ private:
     friend class Loop;
     bool admit(const std::string& address, bool loopback);
     void release(const std::string& address);
+    // The loop with the fewest connections, which is counted as having one more.
+    Loop& quietestLoop();
 
     Settings settings_;
     Handler& handler_;

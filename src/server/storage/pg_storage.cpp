@@ -96,6 +96,7 @@ class PgStorage final : public Storage {
 public:
     PgStorage(std::string address, const Options& options)
         : logError_(options.logError),
+          address_(address),
           pool_(options.connections != 0 ? options.connections : defaultConnections(),
                 [address] { return std::make_unique<PgConnection>(address); }) {
         migrate(options);
@@ -114,6 +115,7 @@ public:
     PgStorage& operator=(const PgStorage&) = delete;
 
     std::string_view backend() const override { return "postgresql"; }
+    bool readsLeaveTheProcess() const override { return true; }
 
     bool healthy() override {
         try {
@@ -546,11 +548,11 @@ private:
             }
             lock.unlock();
             try {
-                auto connection = pool_.acquire();
+                PgConnection& connection = folderConnection();
                 constexpr std::size_t batch = 20000;
                 std::size_t folded = 0;
                 for (std::size_t taken = batch; taken == batch;) {
-                    taken = foldPendingRanks(*connection, false, batch);
+                    taken = foldPendingRanks(connection, false, batch);
                     folded += taken;
                 }
                 // Every rank reads rank_pending, and every fold leaves its rows
@@ -558,10 +560,13 @@ private:
                 // when a stream of write-backs has left a few hundred thousand
                 // dead rows there and a rank took a few hundred milliseconds.
                 // So the folder vacuums it after its folds, four times a second
-                // at most: a small table, a millisecond or two.
+                // at most: a small table, a millisecond or two. Without giving
+                // the emptied pages back to the file system: for that, VACUUM
+                // waits up to 5 s for a moment with no rank reading the table,
+                // which under load never comes, and no fold ran meanwhile.
                 const auto now = std::chrono::steady_clock::now();
                 if (folded > 0 && now - lastVacuum >= vacuumInterval) {
-                    connection->maintain("VACUUM (SKIP_LOCKED) rank_pending");
+                    connection.maintain("VACUUM (SKIP_LOCKED, TRUNCATE false) rank_pending");
                     lastVacuum = now;
                 }
                 failing = false;
@@ -578,8 +583,23 @@ private:
         }
     }
 
+    // The folder's own link: from the pool, each round would first queue for a
+    // connection behind the requests (up to 64 at once for 30 connections), and
+    // every round it misses grows the owed rows that each rank reads.
+    PgConnection& folderConnection() {
+        if (folderConnection_ && folderConnection_->stale()) {
+            folderConnection_.reset();
+        }
+        if (!folderConnection_) {
+            folderConnection_ = std::make_unique<PgConnection>(address_);
+        }
+        return *folderConnection_;
+    }
+
     std::function<void(std::string_view)> logError_;
+    std::string address_;
     ConnectionPool<PgConnection> pool_;
+    std::unique_ptr<PgConnection> folderConnection_;  // the folder thread's alone
     std::mutex folderMutex_;
     std::condition_variable folderWake_;
     bool stopping_ = false;

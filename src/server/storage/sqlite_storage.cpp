@@ -103,6 +103,7 @@ public:
     }
 
     std::string_view backend() const override { return "sqlite"; }
+    bool readsLeaveTheProcess() const override { return false; }
 
     bool healthy() override {
         try {

@@ -195,6 +195,9 @@ public:
 
     // "sqlite" or "postgresql".
     virtual std::string_view backend() const = 0;
+    // True when a read waits for another process (a database server), false
+    // when it is done in this process (SQLite: a tenth of a millisecond).
+    virtual bool readsLeaveTheProcess() const = 0;
     // For /healthz: the database takes a (cheap) write, and (SQLite) the file in
     // use is still the file at its path. False otherwise, with the reason logged.
     virtual bool healthy() = 0;

@@ -9,6 +9,7 @@
 #include "server/core/log.h"
 #include "server/http/http_server.h"
 #include "server/http/listen_address.h"
+#include "raw_connection.h"
 #include "server_test_support.h"
 
 namespace api_test {
@@ -18,14 +19,23 @@ using server::http::Request;
 using server::http::Response;
 
 // Answers "/slow" from a thread of its own after a pause, "/never" not at all,
-// and everything else at once with the request's method, path and body.
+// "/hold" on the network thread once `release` is set (holding that thread, as
+// a route that reads the database does), and everything else at once with the
+// request's method, path and body.
 class ScriptedHandler : public server::http::Handler {
 public:
     std::chrono::milliseconds slowPause{300};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
     ~ScriptedHandler() override {
         for (std::thread& t : threads_) t.join();
     }
     void handle(const Request& request, server::http::Reply reply) override {
+        if (request.path == "/hold") {
+            released.wait();
+            reply(server::http::textResponse(200, "held"));
+            return;
+        }
         if (request.path == "/slow") {
             const std::lock_guard lock(mutex_);
             threads_.emplace_back([reply, pause = slowPause] {
@@ -122,6 +132,27 @@ TEST_F(HttpLayer, ManyClientsAtOnceAreAllServed) {
         }));
     }
     for (auto& result : results) EXPECT_EQ(result.get(), requests);
+}
+
+TEST_F(HttpLayer, ConnectionsOpenedTogetherGoToDifferentLoops) {
+    // Opened in one burst, as a client's pool opens them: were both served by
+    // one loop, the held request would keep the other waiting.
+    RawConnection first(http->port());
+    RawConnection second(http->port());
+    ASSERT_TRUE(first.connected() && second.connected());
+    for (RawConnection* connection : {&first, &second}) {
+        ASSERT_TRUE(connection->send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_TRUE(connection->readResponse(std::chrono::seconds(5)));
+    }
+    ASSERT_TRUE(first.send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(second.send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n"));
+    const std::optional<RawResponse> other = second.readResponse(std::chrono::seconds(5));
+    handler.release.set_value();
+    ASSERT_TRUE(other) << "the second connection waited for the first one's loop";
+    EXPECT_EQ(other->body, "GET /echo ");
+    const std::optional<RawResponse> held = first.readResponse(std::chrono::seconds(5));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->body, "held");
 }
 
 TEST_F(HttpLayer, LogsOneLinePerRequestWithoutWhatWasSent) {

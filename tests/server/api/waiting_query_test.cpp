@@ -1,0 +1,71 @@
+// A request whose query waits in the database holds no network thread: the
+// other connections of its loop are served meanwhile. PostgreSQL only, where a
+// table lock of another session makes a query wait as long as the test likes.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "protocol/endpoints.h"
+#include "protocol/requests.h"
+#include "server/storage/pg_connection.h"
+#include "server_test_support.h"
+#include "support/test_database.h"
+
+namespace api_test {
+namespace {
+
+namespace ep = protocol::endpoint;
+
+TEST(WaitingQuery, RanksWaitingForALockHoldNoNetworkThread) {
+    TestDatabase database("postgresql");
+    if (database.skipped()) GTEST_SKIP() << "RUNNER_TEST_PG_URL is not set (scripts/test-postgres start)";
+    RunningServer server(database.address(), {});
+    const std::string base = server.baseAddress();
+
+    // Every rank reads `accounts`, so each waits for this lock; the news line
+    // reads another table.
+    server::storage::PgConnection holder(database.address());
+    holder.run("BEGIN");
+    holder.run("LOCK TABLE accounts IN ACCESS EXCLUSIVE MODE");
+
+    // More ranks than the server has network threads (two), each on a
+    // connection of its own, so that every loop serves one.
+    constexpr int ranks = 4;
+    std::vector<std::future<Reply>> waiting;
+    for (int i = 0; i < ranks; ++i) {
+        waiting.push_back(std::async(std::launch::async, [base, i] {
+            Client client(base);
+            return client.post(ep::rank.path, protocol::nameOnlyForm("runner" + std::to_string(i)));
+        }));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::int64_t blocked = 0;
+    while (blocked < ranks && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // On this test's own table; the server's rank folder may wait there too.
+        blocked = holder.run("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = 'accounts'::regclass")
+                      .integer(0, 0);
+    }
+    EXPECT_GE(blocked, ranks) << "the ranks did not all reach the database";
+
+    auto news = std::async(std::launch::async, [base] {
+        Client client(base);
+        return client.get(ep::news.path);
+    });
+    const bool answeredWhileRanksWait = news.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    holder.run("COMMIT");
+    EXPECT_TRUE(answeredWhileRanksWait) << "the news line waited for the ranks' network threads";
+    EXPECT_EQ(news.get().status, 200);
+    for (auto& rank : waiting) {
+        const Reply reply = rank.get();
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, "") << "an unknown name has no rank";
+    }
+}
+
+}  // namespace
+}  // namespace api_test
