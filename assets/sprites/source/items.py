@@ -194,6 +194,26 @@ def dizzy_frame(i, n=3):
     return [radial("dzStar", [(0, "#ffffff"), (0.35, "#fff08a"), (1, "#ffb21e")], cx=0.4, cy=0.3, r=0.9)], layers
 
 
+def dashed_circle(cx, cy, r, dash, gap, attrs):
+    """A dashed ring as one path of explicit arcs, laid out the way a
+    stroke-dasharray would: from the ring's rightmost point, clockwise on screen.
+    SDL_image's rasteriser reads memory it never wrote while it dashes a
+    stroke, so the same picture could come out with a stray pixel line that
+    changed from one process to the next; plain arcs take no part of that code."""
+    length = 2 * math.pi * r
+    d = []
+    start = 0.0
+    while start < length - 1e-6:
+        end = min(start + dash, length)
+        a0, a1 = start / r, end / r
+        x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+        x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+        large = 1 if a1 - a0 > math.pi else 0
+        d.append(f"M {x0:.2f} {y0:.2f} A {r} {r} 0 {large} 1 {x1:.2f} {y1:.2f}")
+        start += dash + gap
+    return f'<path d="{" ".join(d)}" fill="none" {attrs}/>'
+
+
 def aura():
     """The super power's aura around the runner, 220 x 220 px, light at the centre kept clear."""
     rays = ""
@@ -205,7 +225,7 @@ def aura():
                    cx=0.5, cy=0.5, r=0.5),
             radial("auRay", [(0, "#fff6b0", 0), (0.5, "#ffe070", 0.35), (1, "#ffb21e", 0)], cx=0.5, cy=0.5, r=0.5)]
     body = (rays + '<circle cx="110" cy="110" r="108" fill="url(#auGlow)"/>'
-            '<circle cx="110" cy="110" r="78" fill="none" stroke="#fff3a0" stroke-width="4" opacity="0.7" stroke-dasharray="18 12"/>')
+            + dashed_circle(110, 110, 78, 18, 12, 'stroke="#fff3a0" stroke-width="4" opacity="0.7"'))
     sparks = "".join(sparkle_shape(110 + 92 * math.cos(math.radians(a)), 110 + 92 * math.sin(math.radians(a)), 9, "#ffffff").colour()
                      for a in (-60, 50, 170))
     return defs, [body + sparks]
@@ -215,8 +235,8 @@ def magnet_field():
     """The magnet's pull zone around the runner, 240 x 240 px."""
     defs = [radial("mfGlow", [(0, "#8fe9ff", 0), (0.6, "#8fe9ff", 0.08), (0.9, "#5fd4fa", 0.3), (1, "#5fd4fa", 0)], cx=0.5, cy=0.5, r=0.5)]
     body = ('<circle cx="120" cy="120" r="118" fill="url(#mfGlow)"/>'
-            '<circle cx="120" cy="120" r="108" fill="none" stroke="#bff4ff" stroke-width="4" opacity="0.8" stroke-dasharray="22 14"/>'
-            '<circle cx="120" cy="120" r="86" fill="none" stroke="#8fe9ff" stroke-width="3" opacity="0.5" stroke-dasharray="12 16"/>')
+            + dashed_circle(120, 120, 108, 22, 14, 'stroke="#bff4ff" stroke-width="4" opacity="0.8"')
+            + dashed_circle(120, 120, 86, 12, 16, 'stroke="#8fe9ff" stroke-width="3" opacity="0.5"'))
     return defs, [body]
 
 
