@@ -60,9 +60,11 @@ void fillContinueOffer(game::move_sc& run, GameObject& layer) {
     platform::ui::Text* buyWords = buyLabel != nullptr ? buyLabel->getComponent<platform::ui::Text>() : nullptr;
     orderForReading(buyWords, {buy, run.buyDiamondsButton.get(), run.buyDiamondsButtonLoading.get()});
     orderForReading(buyWords, {buyLabel, objectAt(layer, "continueCard/buyContinueButton/buyContinueDiamond")});
-    // What the player has, as the top bar's counter says (it counts a watched video in).
-    if (GameObject* held = objectAt(layer, "continueCard/diamondsHeld/diamondsHeldCount"))
-        held->addComponent<widgets::TextMirror>(run.jewelScoreText);
+    // What the player has, as the top bar's counter says (it counts a watched video in);
+    // read from the right, the diamond comes first there as well, the count after it.
+    GameObject* held = objectAt(layer, "continueCard/diamondsHeld/diamondsHeldCount");
+    orderForReading(buyWords, {objectAt(layer, "continueCard/diamondsHeld/diamondsHeldIcon"), held});
+    if (held != nullptr) held->addComponent<widgets::TextMirror>(run.jewelScoreText);
 }
 
 }  // namespace

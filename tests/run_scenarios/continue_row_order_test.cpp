@@ -1,7 +1,8 @@
 // The continue offer's buttons in the player's language, through the real
 // runner: left to right the price comes first and the video after it; in
 // Arabic and Persian, read from the right, the two change sides, and inside the
-// price button the diamond moves to the left of the price it belongs to.
+// price button the diamond moves to the left of the price it belongs to; the
+// diamonds the player holds, icon and count, are mirrored the same way.
 
 #include "run_scenarios/runner_session.h"
 
@@ -39,9 +40,11 @@ TEST(ContinueRowOrder, ThePriceAndTheVideoChangeSidesInALanguageReadFromTheRight
         {"en", 1, false},
         {"ar", 2, true},
         {"ar", 16, true},  // Persian
+        {"en", 16, true},  // Persian chosen on a device set to English: the choice decides
         {"hi", 17, false},
     };
     std::pair<float, float> englishRow{0.0f, 0.0f};  // the first language's row: English
+    std::pair<float, float> englishHeld{0.0f, 0.0f};
     for (const RowLanguage& language : languages) {
         SCOPED_TRACE("chossenLang " + std::to_string(language.chosen));
         RunnerSession game({"--lang", language.device});
@@ -70,6 +73,15 @@ TEST(ContinueRowOrder, ThePriceAndTheVideoChangeSidesInALanguageReadFromTheRight
         EXPECT_NEAR(rowLeft, englishRow.first, 1.0f);
         EXPECT_NEAR(rowRight, englishRow.second, 1.0f);
         EXPECT_EQ(leftOf(offer, "buyContinueDiamond") < leftOf(offer, "buyContinueLabel"), language.fromTheRight);
+        // The held diamonds keep the stretch of the card they cover, the icon at its reading start.
+        const float icon = leftOf(offer, "diamondsHeldIcon");
+        const float count = leftOf(offer, "diamondsHeldCount");
+        EXPECT_EQ(icon > count, language.fromTheRight);
+        const std::pair<float, float> heldRow{std::min(icon, count), std::max(rightOf(offer, "diamondsHeldIcon"),
+                                                                              rightOf(offer, "diamondsHeldCount"))};
+        if (englishHeld.first == englishHeld.second) englishHeld = heldRow;
+        EXPECT_NEAR(heldRow.first, englishHeld.first, 1.0f);
+        EXPECT_NEAR(heldRow.second, englishHeld.second, 1.0f);
     }
 }
 
