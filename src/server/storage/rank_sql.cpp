@@ -51,10 +51,11 @@ std::string rankByNameSql(Dialect dialect, bool withPending) {
         // With nothing owed, `ranked` is `accounts` and both corrections are
         // zero (I am counted in my own group), so the statement skips them: a
         // CASE runs the sub-select of its branch only when that branch is
-        // taken. The look for an owed row goes through the primary key, which
-        // the folder's vacuum keeps short, rather than over the table's pages
-        // that its deletes leave empty.
-        sql += " + CASE WHEN EXISTS (SELECT 1 FROM rank_pending ORDER BY seq LIMIT 1) THEN";
+        // taken. The look for an owed row is the key's smallest seq, one page of
+        // the primary key: an EXISTS is planned as a scan over the table's
+        // pages, which the folds' deletes leave empty (31 of them after a run
+        // of the bench, most of a rank's cost).
+        sql += " + CASE WHEN (SELECT MIN(seq) FROM rank_pending) IS NOT NULL THEN";
         sql += " (SELECT CASE WHEN COUNT(*) = 1 AND MIN(g.account_id) < me.i THEN 1 ELSE 0 END FROM (SELECT "
                "account_id FROM ranked WHERE distance = me.md AND score = me.ms LIMIT 2) AS g)";
         sql += " + COALESCE((SELECT SUM(" + ahead("a", "a.id") + " - " + ahead("r", "r.account_id") +
