@@ -47,11 +47,20 @@ std::string rankByNameSql(Dialect dialect, bool withPending) {
         // accounts. If I am not counted in my group yet and it holds one other
         // account, the tree cannot tell whether that one comes first: the
         // earlier id does.
-        sql += " + (SELECT CASE WHEN COUNT(*) = 1 AND MIN(g.account_id) < me.i THEN 1 ELSE 0 END FROM (SELECT "
+        //
+        // With nothing owed, `ranked` is `accounts` and both corrections are
+        // zero (I am counted in my own group), so the statement skips them: a
+        // CASE runs the sub-select of its branch only when that branch is
+        // taken. The look for an owed row is the key's smallest seq, one page of
+        // the primary key: an EXISTS is planned as a scan over the table's
+        // pages, which the folds' deletes leave empty (31 of them after a run
+        // of the bench, most of a rank's cost).
+        sql += " + CASE WHEN (SELECT MIN(seq) FROM rank_pending) IS NOT NULL THEN";
+        sql += " (SELECT CASE WHEN COUNT(*) = 1 AND MIN(g.account_id) < me.i THEN 1 ELSE 0 END FROM (SELECT "
                "account_id FROM ranked WHERE distance = me.md AND score = me.ms LIMIT 2) AS g)";
         sql += " + COALESCE((SELECT SUM(" + ahead("a", "a.id") + " - " + ahead("r", "r.account_id") +
                ") FROM (SELECT DISTINCT account_id FROM rank_pending) AS p LEFT JOIN ranked AS r ON r.account_id = "
-               "p.account_id LEFT JOIN accounts AS a ON a.id = p.account_id), 0)";
+               "p.account_id LEFT JOIN accounts AS a ON a.id = p.account_id), 0) ELSE 0 END";
     }
     sql += " FROM me";
     return sql;
