@@ -48,6 +48,15 @@ struct HubBench {
         modules.render().drawFrame();
         modules.renderer()->endFrame();
     }
+    void frameAndDraw() {
+        engine.runFrame();
+        draw();
+    }
+    // Sends the strip to the other of two items every 60 frames, so it always
+    // eases and its tiles always scale.
+    static void keepEasing(game::hub::swipeMenu& strip, int& frame) {
+        if (frame++ % 60 == 0) strip.scroll_pos = (frame / 60) % 2 == 0 ? 0.25f : 0.75f;
+    }
     template <class T>
     T* component(const char* object) const {
         platform::GameObject* found = engine.find(object);
@@ -62,8 +71,7 @@ struct HubBench {
 void BM_HubFrameWhileTheStripEasesWithAPanelOpen1280x720(benchmark::State& state) {
     HubBench bench;
     bench.enterHub();
-    bench.engine.runFrame();
-    bench.draw();
+    bench.frameAndDraw();
     auto* hub = bench.component<game::hub::repeatingBGStart>("Main Camera");
     auto* worlds = bench.component<game::hub::swipeMenu>("worldItems");
     if (hub == nullptr || worlds == nullptr) {
@@ -73,10 +81,8 @@ void BM_HubFrameWhileTheStripEasesWithAPanelOpen1280x720(benchmark::State& state
     hub->openExtraMagnetPanel();
     int frame = 0;
     for (auto _ : state) {
-        // Another item every 60 frames: the strip and the tiles' scales keep easing.
-        if (frame++ % 60 == 0) worlds->scroll_pos = (frame / 60) % 2 == 0 ? 0.25f : 0.75f;
-        bench.engine.runFrame();
-        bench.draw();
+        HubBench::keepEasing(*worlds, frame);
+        bench.frameAndDraw();
     }
 }
 BENCHMARK(BM_HubFrameWhileTheStripEasesWithAPanelOpen1280x720)->Unit(benchmark::kMillisecond);
@@ -85,8 +91,7 @@ BENCHMARK(BM_HubFrameWhileTheStripEasesWithAPanelOpen1280x720)->Unit(benchmark::
 void BM_HubFrameWhileTheStripEasesWithTheShopOpen1280x720(benchmark::State& state) {
     HubBench bench;
     bench.enterHub();
-    bench.engine.runFrame();
-    bench.draw();
+    bench.frameAndDraw();
     auto* hub = bench.component<game::hub::repeatingBGStart>("Main Camera");
     auto* worlds = bench.component<game::hub::swipeMenu>("worldItems");
     if (hub == nullptr || worlds == nullptr || hub->shopPanel.get() == nullptr) {
@@ -97,9 +102,8 @@ void BM_HubFrameWhileTheStripEasesWithTheShopOpen1280x720(benchmark::State& stat
     hub->shop().showShop();
     int frame = 0;
     for (auto _ : state) {
-        if (frame++ % 60 == 0) worlds->scroll_pos = (frame / 60) % 2 == 0 ? 0.25f : 0.75f;
-        bench.engine.runFrame();
-        bench.draw();
+        HubBench::keepEasing(*worlds, frame);
+        bench.frameAndDraw();
     }
 }
 BENCHMARK(BM_HubFrameWhileTheStripEasesWithTheShopOpen1280x720)->Unit(benchmark::kMillisecond);
@@ -110,10 +114,7 @@ void BM_HubFrameAtRest1280x720(benchmark::State& state) {
     bench.enterHub();
     for (int i = 0; i < 300; ++i) bench.engine.runFrame();
     bench.draw();
-    for (auto _ : state) {
-        bench.engine.runFrame();
-        bench.draw();
-    }
+    for (auto _ : state) bench.frameAndDraw();
 }
 BENCHMARK(BM_HubFrameAtRest1280x720)->Unit(benchmark::kMillisecond);
 
@@ -123,12 +124,8 @@ void BM_HubFrameAtRestWithAPanelOpen1280x720(benchmark::State& state) {
     bench.enterHub();
     for (int i = 0; i < 300; ++i) bench.engine.runFrame();
     if (auto* hub = bench.component<game::hub::repeatingBGStart>("Main Camera")) hub->openExtraMagnetPanel();
-    bench.engine.runFrame();
-    bench.draw();
-    for (auto _ : state) {
-        bench.engine.runFrame();
-        bench.draw();
-    }
+    bench.frameAndDraw();
+    for (auto _ : state) bench.frameAndDraw();
 }
 BENCHMARK(BM_HubFrameAtRestWithAPanelOpen1280x720)->Unit(benchmark::kMillisecond);
 
@@ -147,7 +144,7 @@ void BM_HubDrawWhileTheStripEasesWithAPanelOpen1280x720(benchmark::State& state)
     int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (frame++ % 60 == 0) worlds->scroll_pos = (frame / 60) % 2 == 0 ? 0.25f : 0.75f;
+        HubBench::keepEasing(*worlds, frame);
         bench.engine.runFrame();
         state.ResumeTiming();
         bench.draw();
@@ -190,8 +187,7 @@ BENCHMARK(BM_HubStartUpToTheFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Ite
 void BM_HubReenteredToTheFirstDrawnFrame(benchmark::State& state) {
     HubBench bench;
     bench.enterHub();
-    bench.engine.runFrame();
-    bench.draw();
+    bench.frameAndDraw();
     for (auto _ : state) {
         bench.enterHub();
         bench.engine.runFrame();

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "run_scenarios/online_rig.h"
 #include "run_scenarios/runner_session.h"
 #include "support/server_process.h"
 #include "support/test_database.h"
@@ -19,17 +20,6 @@ namespace hub_upload {
 
 constexpr const char* accountName = "hubrunner";
 constexpr const char* accountPassword = "acorn2024";
-
-// A new account on the server, created as the game's creation panel does; its token.
-std::string createAccount(httplib::Client& client) {
-    httplib::Params form{{"name", accountName},  {"distance", "0"}, {"country", "Germany"},
-                         {"ps", accountPassword}, {"jewel", "20"},  {"slow", "3"},
-                         {"rhino", "3"},          {"score", "0"},   {"transfered", "0"}};
-    for (int n = 1; n <= 7; ++n) form.emplace("challenge" + std::to_string(n), "11111");
-    const httplib::Result reply = client.Post("/userseditingdb.php", form);
-    if (!reply || reply->status != 200) return {};
-    return nlohmann::json::parse(reply->body).value("token", "");
-}
 
 nlohmann::json recordOnServer(httplib::Client& client, const std::string& token) {
     const httplib::Result reply = client.Post("/userlogdb.php", httplib::Params{{"name", accountName}, {"token", token}});
@@ -42,7 +32,8 @@ TEST(HubUnlockUpload, AnAccountsWorldPurchaseReachesTheServer) {
     test_support::ServerProcess server(database.address());
     ASSERT_TRUE(server.running()) << server.log();
     httplib::Client client("127.0.0.1", server.port());
-    const std::string token = createAccount(client);
+    const std::string token =
+        run_scenarios::createAccountOnServer(server.port(), accountName, accountPassword, {0, 20, 3, 3});
     ASSERT_FALSE(token.empty()) << server.log();
 
     run_scenarios::RunnerSession game({"--server", server.baseAddress()});

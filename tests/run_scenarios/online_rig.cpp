@@ -1,6 +1,8 @@
 #include "run_scenarios/online_rig.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <thread>
@@ -43,6 +45,29 @@ OnlineRig::OnlineRig(std::vector<std::string> serverArguments) {
 
 std::unique_ptr<RunnerSession> OnlineRig::anotherDevice() const {
     return std::make_unique<RunnerSession>(std::vector<std::string>{"--server", server_->baseAddress()});
+}
+
+std::string createAccountOnServer(int port, const std::string& name, const std::string& password,
+                                  const ServerTotals& totals) {
+    httplib::Client client("127.0.0.1", port);
+    httplib::Params form{{"name", name},
+                         {"distance", "0"},
+                         {"country", "Germany"},
+                         {"ps", password},
+                         {"jewel", std::to_string(totals.jewel)},
+                         {"slow", std::to_string(totals.slow)},
+                         {"rhino", std::to_string(totals.rhino)},
+                         {"score", std::to_string(totals.score)},
+                         {"transfered", "0"}};
+    for (int n = 1; n <= 7; ++n) form.emplace("challenge" + std::to_string(n), "11111");
+    const httplib::Result reply = client.Post("/userseditingdb.php", form);
+    if (!reply || reply->status != 200) {
+        ADD_FAILURE() << "the server refused the account \"" << name << "\"";
+        return {};
+    }
+    const std::string token = nlohmann::json::parse(reply->body).value("token", "");
+    if (token.empty()) ADD_FAILURE() << "the server sent no token: " << reply->body;
+    return token;
 }
 
 bool OnlineRig::createAccount(const std::string& name, const std::string& password) {

@@ -29,6 +29,20 @@ int timesLogged(const RunnerSession& game, const std::string& text);
 void fillCreation(RunnerSession& game, const std::string& name, const std::string& password,
                   const std::string& repeat);
 
+// The totals an account starts with on the server.
+struct ServerTotals {
+    int score = 0;
+    int jewel = 20;
+    int rhino = 3;
+    int slow = 3;
+};
+
+// Creates the account on the server at `port` directly, with the request the
+// creation panel sends (from Germany, every challenge open). Its session token,
+// or "" (with a test failure) when the server refused it.
+std::string createAccountOnServer(int port, const std::string& name, const std::string& password,
+                                  const ServerTotals& totals);
+
 class OnlineRig {
 public:
     // `serverArguments` follow the server's own ("--creations-per-address", "1").

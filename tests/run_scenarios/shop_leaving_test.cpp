@@ -6,8 +6,6 @@
 // asked for it, nor charged again when a download of the record came first.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <condition_variable>
@@ -94,21 +92,8 @@ protected:
         held = std::make_unique<HeldReplies>();
         held->holdAt(*proxy, shopWritePath);
         account = name;
-        httplib::Client client("127.0.0.1", server.port());
-        httplib::Params form{{"name", name},
-                             {"distance", "0"},
-                             {"country", "Germany"},
-                             {"ps", "acorn2024"},
-                             {"jewel", std::to_string(jewel)},
-                             {"slow", std::to_string(slow)},
-                             {"rhino", std::to_string(rhino)},
-                             {"score", std::to_string(score)},
-                             {"transfered", "0"}};
-        for (int n = 1; n <= 7; ++n) form.emplace("challenge" + std::to_string(n), "11111");
-        const httplib::Result reply = client.Post("/userseditingdb.php", form);
-        ASSERT_TRUE(reply && reply->status == 200) << server.log();
-        token = nlohmann::json::parse(reply->body).value("token", "");
-        ASSERT_FALSE(token.empty()) << reply->body;
+        token = run_scenarios::createAccountOnServer(server.port(), name, "acorn2024", {score, jewel, rhino, slow});
+        ASSERT_FALSE(token.empty()) << server.log();
     }
 
     std::unique_ptr<RunnerSession> signedIn(const std::string& scene,

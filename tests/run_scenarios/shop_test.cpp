@@ -3,8 +3,6 @@
 // behind the recording proxy (which shows what was sent and can refuse a write).
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <functional>
@@ -89,21 +87,8 @@ protected:
 
     // Creates the account with these totals on the server, as the creation panel does.
     void serverHolds(int score, int jewel, int rhino, int slow) {
-        httplib::Client client("127.0.0.1", server.port());
-        httplib::Params form{{"name", accountName},
-                             {"distance", "0"},
-                             {"country", "Germany"},
-                             {"ps", "acorn2024"},
-                             {"jewel", std::to_string(jewel)},
-                             {"slow", std::to_string(slow)},
-                             {"rhino", std::to_string(rhino)},
-                             {"score", std::to_string(score)},
-                             {"transfered", "0"}};
-        for (int n = 1; n <= 7; ++n) form.emplace("challenge" + std::to_string(n), "11111");
-        const httplib::Result reply = client.Post("/userseditingdb.php", form);
-        ASSERT_TRUE(reply && reply->status == 200) << server.log();
-        token = nlohmann::json::parse(reply->body).value("token", "");
-        ASSERT_FALSE(token.empty()) << reply->body;
+        token = run_scenarios::createAccountOnServer(server.port(), accountName, "acorn2024", {score, jewel, rhino, slow});
+        ASSERT_FALSE(token.empty()) << server.log();
     }
 
     // A runner signed in to the account, in `scene`, its account keys as given.
