@@ -101,7 +101,7 @@ bool measureHttp(const std::string& databaseAddress, const Options& options) {
     std::printf("  runner-server on %s, %zu accounts signed in; wrk %u threads, %u connections, %u s each\n",
                 server.baseUrl().c_str(), users.size(), options.wrkThreads, options.connections, options.seconds);
 
-    constexpr std::size_t healthz = 0, leaderboard = 1, rank = 2, writeback = 4, mixed = 6;
+    constexpr std::size_t healthz = 0, leaderboard = 1, rank = 2, writeback = 4, jumpwrite = 5, mixed = 6;
     const std::array<Scenario, 7> scenarios = {{
         {"healthz", "trivial route (/healthz)"},
         {"leaderboard", "leaderboard (userfetchdb)"},
@@ -162,6 +162,7 @@ bool measureHttp(const std::string& databaseAddress, const Options& options) {
     target(ran(leaderboard) && results[leaderboard].p99Ms < 5.0, "leaderboard p99 < 5 ms");
     target(ran(rank) && results[rank].p99Ms < 5.0, "rank p99 < 5 ms");
     target(ran(writeback) && results[writeback].p99Ms < 20.0, "full write-back p99 < 20 ms");
+    target(ran(jumpwrite) && results[jumpwrite].p99Ms < 20.0, "write-back to a random place p99 < 20 ms");
     target(results[mixed].requestsPerSecond >= 5000.0, "mixed load >= 5,000 requests/s");
     target(ran(healthz) && results[leaderboard].requestsPerSecond >= 0.5 * results[healthz].requestsPerSecond,
            "leaderboard throughput >= half the trivial route's");

@@ -18,7 +18,7 @@ ParseResult failure(std::string error) { return ParseResult{std::nullopt, std::m
 const char* usageText() {
     return "usage:\n"
            "  runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]\n"
-           "                [--trust-proxy] [--leaderboard-cache-ms N] [--header-timeout-ms N]\n"
+           "                [--trust-proxy] [--leaderboard-cache-ms N] [--rank-lag-ms N] [--header-timeout-ms N]\n"
            "                [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]\n"
            "                [--sign-ins-per-name N] [--sign-ins-per-address N] [--creations-per-address N]\n"
            "                [--suggestions-per-address N] [--suggestion-bytes N] [--create]\n"
@@ -65,6 +65,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
                 return failure("--leaderboard-cache-ms needs a number of milliseconds");
             }
             line.leaderboardCacheMs = ms;
+        } else if (a == "--rank-lag-ms") {
+            std::int64_t ms = 0;
+            if (!value(text) || !parseNumber(text, ms) || ms < 0 || ms > 60'000) {
+                return failure("--rank-lag-ms needs a number of milliseconds from 0 to 60000");
+            }
+            line.rankLagMs = ms;
         } else if (a == "--header-timeout-ms" || a == "--body-timeout-ms") {
             std::int64_t ms = 0;
             if (!value(text) || !parseNumber(text, ms) || ms < 1 || ms > 3'600'000) {

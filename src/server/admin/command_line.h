@@ -2,7 +2,7 @@
 // runner-server's command line:
 //
 //   runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]
-//                 [--trust-proxy] [--leaderboard-cache-ms N] [--header-timeout-ms N]
+//                 [--trust-proxy] [--leaderboard-cache-ms N] [--rank-lag-ms N] [--header-timeout-ms N]
 //                 [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]
 //                 [--sign-ins-per-name N] [--sign-ins-per-address N] [--creations-per-address N]
 //                 [--suggestions-per-address N] [--suggestion-bytes N] [--create]
@@ -34,6 +34,8 @@ struct CommandLine {
     // SQLite: make a new, empty database even where one was made before and is now missing.
     bool create = false;
     std::optional<std::int64_t> leaderboardCacheMs;
+    // PostgreSQL: how far behind the writes a rank from memory may be (0: always exact).
+    std::int64_t rankLagMs = 1000;
     // The transport's deadlines and caps (http_server.h has their defaults).
     std::optional<std::int64_t> headerTimeoutMs;
     std::optional<std::int64_t> bodyTimeoutMs;

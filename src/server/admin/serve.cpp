@@ -29,6 +29,7 @@ int serve(const CommandLine& line) {
         options.log = [](std::string_view message) { log::info(message); };
         options.logError = [](std::string_view message) { log::error(message); };
         options.create = line.create;
+        options.rankLag = std::chrono::milliseconds(line.rankLagMs);
         storage = storage::Storage::open(line.database, options);
     } catch (const storage::Error& e) {
         log::error(std::string("cannot open the database: ") + e.what());

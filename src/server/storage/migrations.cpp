@@ -222,6 +222,27 @@ const std::vector<Migration> all = {
             "autovacuum_vacuum_insert_scale_factor = 0.01, autovacuum_analyze_scale_factor = 0.02)",
         },
     },
+    Migration{
+        6,
+        "the rank tree's folds logged for the orders kept in memory (PostgreSQL)",
+        {},
+        {
+            // One row per fold that moved accounts, numbered in commit order, with
+            // each account's id, name (NULL once gone), place before (NULL when
+            // new) and place after (NULL once gone): pg_rank_mirror.h. Rows older
+            // than 30 s are dropped by the folds.
+            R"(CREATE TABLE rank_folds (
+                 fold BIGINT PRIMARY KEY,
+                 made_at TIMESTAMPTZ NOT NULL DEFAULT now(),
+                 ids BIGINT[] NOT NULL,
+                 names TEXT[] NOT NULL,
+                 counted_distances INTEGER[] NOT NULL,
+                 counted_scores INTEGER[] NOT NULL,
+                 distances INTEGER[] NOT NULL,
+                 scores INTEGER[] NOT NULL))",
+            "ALTER TABLE rank_folds SET (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 500)",
+        },
+    },
 };
 
 }  // namespace

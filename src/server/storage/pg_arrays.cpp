@@ -28,4 +28,9 @@ void PgArray::add(std::string_view text) {
     body_ += '"';
 }
 
+void PgArray::addNull() {
+    separate();
+    body_ += "NULL";
+}
+
 }  // namespace server::storage

@@ -14,6 +14,7 @@ public:
     void add(std::int64_t value);
     // Quoted, with backslash and double quote escaped.
     void add(std::string_view text);
+    void addNull();
     std::string literal() const { return "{" + body_ + "}"; }
     bool empty() const { return body_.empty(); }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,13 @@ using Place = std::pair<std::int32_t, std::int32_t>;  // distance, points
 struct Move {
     std::optional<Place> counted;  // in `ranked`: where the tree counts the account
     std::optional<Place> now;      // in `accounts`: none once deleted
+    std::string name;              // empty once deleted
 };
+
+std::optional<RankPlace> rankPlace(const std::optional<Place>& place) {
+    if (!place) return std::nullopt;
+    return RankPlace{place->first, place->second};
+}
 
 }  // namespace
 
@@ -28,6 +35,48 @@ std::string pgRankFoldLock(bool wait) {
     constexpr const char* keys = "(1918987883, hashtext(current_schema()))";
     return wait ? std::string("SELECT 1 FROM pg_advisory_xact_lock") + keys
                 : std::string("SELECT pg_try_advisory_xact_lock") + keys + "::integer";
+}
+
+void logRankFold(PgConnection& connection, std::span<const RankMove> moves) {
+    if (moves.empty()) return;
+    PgArray ids, names, countedDistances, countedScores, distances, scores;
+    for (const RankMove& move : moves) {
+        ids.add(move.id);
+        if (move.now) {
+            names.add(std::string_view(move.name));
+            distances.add(std::int64_t{move.now->distance});
+            scores.add(std::int64_t{move.now->score});
+        } else {
+            names.addNull();
+            distances.addNull();
+            scores.addNull();
+        }
+        if (move.counted) {
+            countedDistances.add(std::int64_t{move.counted->distance});
+            countedScores.add(std::int64_t{move.counted->score});
+        } else {
+            countedDistances.addNull();
+            countedScores.addNull();
+        }
+    }
+    const std::int64_t fold =
+        connection
+            .run("INSERT INTO rank_folds (fold, ids, names, counted_distances, counted_scores, distances, scores) "
+                 "SELECT COALESCE(MAX(fold), 0) + 1, $1::bigint[], $2::text[], $3::integer[], $4::integer[], "
+                 "$5::integer[], $6::integer[] FROM rank_folds RETURNING fold",
+                 PgParams()
+                     .add(std::string_view(ids.literal()))
+                     .add(std::string_view(names.literal()))
+                     .add(std::string_view(countedDistances.literal()))
+                     .add(std::string_view(countedScores.literal()))
+                     .add(std::string_view(distances.literal()))
+                     .add(std::string_view(scores.literal())))
+            .integer(0, 0);
+    // At 50 folds a second, every 64th fold drops the old rows: about once a second.
+    if (fold % 64 == 0) {
+        connection.run("DELETE FROM rank_folds WHERE fold < $1 AND made_at < now() - interval '30 seconds'",
+                       PgParams().add(fold));
+    }
 }
 
 std::size_t foldPendingRanks(PgConnection& connection, bool wait, std::size_t limit) {
@@ -39,7 +88,7 @@ std::size_t foldPendingRanks(PgConnection& connection, bool wait, std::size_t li
         // One statement, one snapshot: the pending rows with both places. The
         // lock's holder before this one has committed, so its fold is seen.
         const PgResult pending = connection.run(
-            "SELECT p.seq, p.account_id, r.distance, r.score, a.distance, a.score "
+            "SELECT p.seq, p.account_id, r.distance, r.score, a.distance, a.score, a.name "
             "FROM (SELECT seq, account_id FROM rank_pending ORDER BY seq LIMIT $1) AS p "
             "LEFT JOIN ranked AS r ON r.account_id = p.account_id LEFT JOIN accounts AS a ON a.id = p.account_id",
             PgParams().add(static_cast<std::int64_t>(limit)));
@@ -52,13 +101,18 @@ std::size_t foldPendingRanks(PgConnection& connection, bool wait, std::size_t li
             seqs.add(pending.integer(row, 0));
             Move& move = moves[pending.integer(row, 1)];
             if (!pending.isNull(row, 2)) move.counted = Place{pending.integer32(row, 2), pending.integer32(row, 3)};
-            if (!pending.isNull(row, 4)) move.now = Place{pending.integer32(row, 4), pending.integer32(row, 5)};
+            if (!pending.isNull(row, 4)) {
+                move.now = Place{pending.integer32(row, 4), pending.integer32(row, 5)};
+                move.name = pending.text(row, 6);
+            }
         }
         std::vector<RankedAccount> left;
         std::vector<RankedAccount> arrived;
+        std::vector<RankMove> logged;
         PgArray placedIds, placedDistances, placedScores, goneIds;
         for (const auto& [id, move] : moves) {
             if (move.counted == move.now) continue;
+            logged.push_back({id, move.name, rankPlace(move.counted), rankPlace(move.now)});
             if (move.counted) left.push_back({id, move.counted->first, move.counted->second});
             if (move.now) {
                 arrived.push_back({id, move.now->first, move.now->second});
@@ -87,6 +141,7 @@ std::size_t foldPendingRanks(PgConnection& connection, bool wait, std::size_t li
         if (!left.empty() || !arrived.empty()) {
             PgRankWriter tree(connection);
             updateRankTree(tree, left, arrived);
+            logRankFold(connection, logged);
         }
         connection.run("DELETE FROM rank_pending WHERE seq = ANY($1::bigint[])",
                        PgParams().add(std::string_view(seqs.literal())));

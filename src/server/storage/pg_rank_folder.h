@@ -30,9 +30,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include "server/storage/pg_connection.h"
+#include "server/storage/rank_order.h"
 
 namespace server::storage {
 
@@ -43,6 +45,13 @@ inline constexpr auto pgRankFoldInterval = std::chrono::milliseconds(20);
 // when another process holds it. The lock is the schema's own, so two games' schemas in one
 // database fold side by side.
 std::string pgRankFoldLock(bool wait);
+
+// Writes the moves that a fold (or an import) made to the tree to rank_folds,
+// as the next fold's row, for the processes that keep the order in memory
+// (pg_rank_mirror.h). Inside the transaction that holds the fold lock, so the
+// folds are numbered in the order they commit. Now and then it also drops the
+// rows older than 30 s (the latest always stays, to number the next).
+void logRankFold(PgConnection& connection, std::span<const RankMove> moves);
 
 // Folds up to `limit` pending rows in one transaction; returns how many it took.
 // With `wait` false it returns 0 at once when another process is folding.

@@ -14,6 +14,7 @@
 #include "server/storage/pg_arrays.h"
 #include "server/storage/pg_connection.h"
 #include "server/storage/pg_rank_folder.h"
+#include "server/storage/pg_rank_mirror.h"
 #include "server/storage/pg_rank_writer.h"
 #include "server/storage/rank_updates.h"
 #include "server/storage/rank_sql.h"
@@ -54,7 +55,7 @@ struct Statements {
         for (int i = 0; i < fields; ++i) {
             importAccounts += ", " + parameter(dialect, 5 + i) + "::integer[]";
         }
-        importAccounts += ") ON CONFLICT (name) DO NOTHING RETURNING id, distance, score";
+        importAccounts += ") ON CONFLICT (name) DO NOTHING RETURNING id, distance, score, name";
         selectAccount = "SELECT id, name, country, created_at, " + columns + " FROM accounts WHERE name = $1";
         // The old distance and points come from the locked row before the write
         // (a data-modifying WITH part does not change what the others see).
@@ -85,6 +86,22 @@ std::size_t defaultConnections() {
     return 2 * std::size_t{std::max(1U, std::thread::hardware_concurrency())};
 }
 
+// Tells the rank mirror of a write that may move its account once the write
+// is over, committed or not: a failed COMMIT's outcome is unknown.
+class NotedWrite {
+public:
+    NotedWrite(PgRankMirror* mirror, std::string_view name) : mirror_(mirror), name_(name) {}
+    ~NotedWrite() {
+        if (mirror_) mirror_->noteWrite(name_);
+    }
+    NotedWrite(const NotedWrite&) = delete;
+    NotedWrite& operator=(const NotedWrite&) = delete;
+
+private:
+    PgRankMirror* mirror_;
+    std::string_view name_;
+};
+
 class PgStorage final : public Storage {
     // Runs a write transaction (declared first: its return type is deduced).
     template <class Body>
@@ -98,9 +115,15 @@ public:
         : logError_(options.logError),
           address_(address),
           pool_(options.connections != 0 ? options.connections : defaultConnections(),
-                [address] { return std::make_unique<PgConnection>(address); }) {
+                [address] { return std::make_unique<PgConnection>(address); }),
+          log_(options.log),
+          rankLag_(options.rankLag) {
         migrate(options);
         folder_ = std::thread([this] { foldLoop(); });
+        if (options.rankLag.count() > 0) {
+            mirror_ = std::make_unique<PgRankMirror>(options.rankLag);
+            mirrorThread_ = std::thread([this] { mirrorLoop(); });
+        }
     }
 
     ~PgStorage() override {
@@ -110,6 +133,7 @@ public:
         }
         folderWake_.notify_all();
         folder_.join();
+        if (mirrorThread_.joinable()) mirrorThread_.join();
     }
     PgStorage(const PgStorage&) = delete;
     PgStorage& operator=(const PgStorage&) = delete;
@@ -171,6 +195,7 @@ public:
 
     CreateResult createAccount(const NewAccount& account) override {
         requireNewAccount(account);
+        const NotedWrite noted(mirror_.get(), account.name);
         return write([&](PgConnection& connection) {
             PgParams params;
             params.add(account.name).add(account.country).add(account.passwordHash).add(account.createdAt);
@@ -212,10 +237,14 @@ public:
             connection.run(pgRankFoldLock(true));
             const PgResult inserted = connection.run(statements().importAccounts, params);
             std::vector<RankedAccount> arrived;
+            std::vector<RankMove> logged;
             arrived.reserve(static_cast<std::size_t>(inserted.rows()));
+            logged.reserve(static_cast<std::size_t>(inserted.rows()));
             PgArray ids, distances, scores;
             for (int row = 0; row < inserted.rows(); ++row) {
                 arrived.push_back({inserted.integer(row, 0), inserted.integer32(row, 1), inserted.integer32(row, 2)});
+                logged.push_back({arrived.back().id, inserted.text(row, 3), std::nullopt,
+                                  RankPlace{arrived.back().distance, arrived.back().score}});
                 ids.add(arrived.back().id);
                 distances.add(std::int64_t{arrived.back().distance});
                 scores.add(std::int64_t{arrived.back().score});
@@ -229,6 +258,7 @@ public:
                     .add(std::string_view(scores.literal())));
             PgRankWriter tree(connection);
             updateRankTree(tree, {}, arrived);
+            logRankFold(connection, logged);
             return static_cast<std::size_t>(inserted.rows());
         });
     }
@@ -270,6 +300,7 @@ public:
         if (unstorable(name)) {
             return false;
         }
+        const NotedWrite noted(mirror_.get(), name);
         return write([&](PgConnection& connection) {
             PgParams params;
             for (const auto& [present, value] : fieldsToWrite(values)) {
@@ -290,6 +321,7 @@ public:
         if (unstorable(name)) {
             return false;
         }
+        const NotedWrite noted(mirror_.get(), name);
         return write([&](PgConnection& connection) {
             return connection.run(statements().deleteAccount, PgParams().add(name)).rows() != 0;
         });
@@ -410,6 +442,9 @@ public:
     std::optional<std::int64_t> rank(std::string_view name) override {
         if (unstorable(name)) {
             return std::nullopt;
+        }
+        if (mirror_) {
+            if (const std::optional<std::int64_t> rank = mirror_->rank(name)) return rank;
         }
         auto connection = pool_.acquire();
         const PgResult found = connection->run(statements().rankByName, PgParams().add(name));
@@ -583,6 +618,42 @@ private:
         }
     }
 
+    // Keeps the rank mirror within its lag, every fold interval, until the
+    // storage closes. A failed round is logged once; meanwhile the mirror falls
+    // behind and the database answers the ranks.
+    void mirrorLoop() {
+        std::unique_ptr<PgConnection> connection;
+        bool failing = false;
+        std::unique_lock lock(folderMutex_);
+        while (!stopping_) {
+            folderWake_.wait_for(lock, pgRankFoldInterval, [this] { return stopping_; });
+            if (stopping_) break;
+            lock.unlock();
+            try {
+                if (connection && connection->stale()) connection.reset();
+                if (!connection) connection = std::make_unique<PgConnection>(address_);
+                const int loadsBefore = mirror_->loads();
+                mirror_->refresh(*connection);
+                if (mirror_->loads() != loadsBefore && log_) {
+                    log_("postgresql: the rank order is in memory (ranks at most " +
+                         std::to_string(rankLag_.count()) + " ms behind the writes)");
+                }
+                failing = false;
+            } catch (const Unavailable&) {
+                connection.reset();
+                failing = true;
+            } catch (const Error& e) {
+                if (!failing && logError_) {
+                    logError_(std::string("postgresql: following the rank tree's folds failed (retrying): ") +
+                              e.what());
+                }
+                connection.reset();
+                failing = true;
+            }
+            lock.lock();
+        }
+    }
+
     // The folder's own link: from the pool, each round would first queue for a
     // connection behind the requests (up to 64 at once for 30 connections), and
     // every round it misses grows the owed rows that each rank reads.
@@ -604,6 +675,10 @@ private:
     std::condition_variable folderWake_;
     bool stopping_ = false;
     std::thread folder_;
+    std::function<void(std::string_view)> log_;
+    std::chrono::milliseconds rankLag_;
+    std::unique_ptr<PgRankMirror> mirror_;  // none: every rank asks the database
+    std::thread mirrorThread_;
 };
 
 }  // namespace

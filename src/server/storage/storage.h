@@ -42,6 +42,7 @@
 //   grows neither with the number of accounts nor with the size of a tie.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -182,6 +183,11 @@ struct Options {
     // shows that one was made before (the operator's --create). Without it a
     // missing file is made only where no database has been: a first start.
     bool create = false;
+    // PostgreSQL: how far behind the last committed write a rank may be when
+    // it is answered from the order this process keeps in memory
+    // (pg_rank_mirror.h); a player's rank after its own write through this
+    // process is exact regardless. 0: every rank asks the database, exact.
+    std::chrono::milliseconds rankLag{0};
 };
 
 class Storage {

@@ -46,8 +46,11 @@ TEST(CommandLine, ReadsEveryCommand) {
         EXPECT_EQ(parsed.commandLine->command, c.command) << c.arguments[0];
         EXPECT_EQ(parsed.commandLine->argument, c.argument) << c.arguments[0];
     }
-    const auto serve = parseCommandLine({"--listen", "[::1]:9000", "--threads", "4", "--leaderboard-cache-ms", "0"});
+    const auto serve = parseCommandLine(
+        {"--listen", "[::1]:9000", "--threads", "4", "--leaderboard-cache-ms", "0", "--rank-lag-ms", "250"});
     ASSERT_TRUE(serve.commandLine);
+    EXPECT_EQ(serve.commandLine->rankLagMs, 250);
+    EXPECT_EQ(parseCommandLine({"serve"}).commandLine->rankLagMs, 1000) << "a second by default";
     EXPECT_EQ(serve.commandLine->listen.host, "::1");
     EXPECT_EQ(serve.commandLine->listen.port, 9000);
     EXPECT_EQ(serve.commandLine->threads, 4u);
@@ -75,7 +78,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
         {"news", "set"},              {"account", "delete"}, {"dance"},    {"--leaderboard-cache-ms", "-1"},
         {"--header-timeout-ms", "0"}, {"--body-timeout-ms", "soon"}, {"--idle-timeout-s", "0"},
         {"--connections-per-address", "-1"}, {"--sign-ins-per-name", "x"}, {"--suggestion-bytes", "-5"},
-        {"--creations-per-address"}, {"--sign-ins-per-address", "0"},
+        {"--creations-per-address"}, {"--sign-ins-per-address", "0"}, {"--rank-lag-ms", "-1"},
+        {"--rank-lag-ms", "60001"},
     };
     for (const auto& arguments : bad) {
         const auto parsed = parseCommandLine(arguments);
