@@ -55,6 +55,9 @@ public:
             }
         }
         const std::string log = (folder / "haproxy.log").string();
+        // The child's freopen would write out what this process's stdout still
+        // buffers (the figures printed so far) a second time.
+        std::fflush(stdout);
         pid_ = fork();
         if (pid_ == 0) {
             std::freopen(log.c_str(), "w", stdout);
