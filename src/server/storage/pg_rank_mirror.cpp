@@ -10,11 +10,12 @@
 namespace server::storage {
 namespace {
 
-// The owed rows' bounds and every fold after $1 with its moves, in one
-// snapshot: the bounds row comes out once even when no fold is new.
+// The owed rows' bounds, the latest fold, and every fold after $1 with its
+// moves, in one snapshot: the bounds row comes out once even when no fold is new.
 constexpr std::string_view readFolds =
     "SELECT o.first_owed, o.last_owed, f.fold, m.id, m.name, m.counted_distance, m.counted_score, m.distance, "
-    "m.score FROM (SELECT MIN(seq) AS first_owed, MAX(seq) AS last_owed FROM rank_pending) AS o "
+    "m.score, o.latest_fold FROM (SELECT MIN(seq) AS first_owed, MAX(seq) AS last_owed, "
+    "(SELECT MAX(fold) FROM rank_folds) AS latest_fold FROM rank_pending) AS o "
     "LEFT JOIN LATERAL (SELECT * FROM rank_folds WHERE fold > $1) AS f ON true "
     "LEFT JOIN LATERAL unnest(f.ids, f.names, f.counted_distances, f.counted_scores, f.distances, f.scores) "
     "AS m(id, name, counted_distance, counted_score, distance, score) ON true ORDER BY f.fold";
@@ -41,6 +42,12 @@ void PgRankMirror::refresh(PgConnection& connection) {
     const Clock::time_point started = Clock::now();
     const PgResult read = connection.run(readFolds, PgParams().add(fold_));
     const Owed owed{optionalInteger(read, 0, 0), optionalInteger(read, 0, 1)};
+    if (optionalInteger(read, 0, 9).value_or(0) < fold_) {
+        // The folds are numbered afresh (the table emptied, or the database
+        // restored from a backup): this order's fold is no longer among them.
+        load(connection);
+        return;
+    }
 
     // An account moved by several folds: out at its first counted place, in at its last.
     std::map<std::int64_t, RankMove> moves;

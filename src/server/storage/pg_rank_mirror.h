@@ -21,7 +21,8 @@
 //
 // The mirror loads the whole order in one snapshot at its first round, and again
 // when it finds a fold missing (pruned after 30 s: a mirror that long out of
-// touch) or a move that does not fit its order.
+// touch), the folds numbered afresh (a database restored from a backup) or a
+// move that does not fit its order.
 
 #include <chrono>
 #include <cstdint>

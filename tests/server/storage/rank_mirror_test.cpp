@@ -152,6 +152,15 @@ TEST_P(RankMirrorTest, LoadsTheWholeOrderAgainWhenItMissedFolds) {
     mirror.refresh(*link);
     EXPECT_EQ(mirror.loads(), 2);
     expectEveryRank(mirror, "loaded again");
+
+    // As after a restore from a backup: the folds begin again from 1, below
+    // the mirror's last.
+    link->run("DELETE FROM rank_folds");
+    move("Runner3", 3, 3);
+    foldAll();
+    mirror.refresh(*link);
+    EXPECT_EQ(mirror.loads(), 3);
+    expectEveryRank(mirror, "after the folds began again");
 }
 
 TEST_P(RankMirrorTest, APlayersRankAfterItsOwnWriteIsExactAtOnce) {
