@@ -53,6 +53,14 @@ void GameService::rank(Call& call) {
     call.reply(http::textResponse(200, rank ? std::to_string(*rank) : std::string()));
 }
 
+bool GameService::rankInMemory(Call& call) {
+    const std::string name = requireText(call.form, protocol::field::name, protocol::maximumNameBytes);
+    const std::optional<std::int64_t> rank = storage_.rankInMemory(name);
+    if (!rank) return false;
+    call.reply(http::textResponse(200, std::to_string(*rank)));
+    return true;
+}
+
 void GameService::news(Call& call) { call.reply(http::textResponse(200, protocol::writeNewsLine(storage_.newsVersion()))); }
 
 void GameService::suggestion(Call& call) {

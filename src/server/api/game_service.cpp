@@ -98,12 +98,15 @@ void GameService::route(Call& call) {
     // process in a tenth of a millisecond, less than the two hand-overs
     // between threads cost on a busy machine, so they stay on the network
     // thread. The writes run on the writer threads, their session check too.
+    // A rank that the process holds in memory is answered on the network
+    // thread: a lookup costs less than the hand-over to a reader.
     enum class Runs { onNetworkThread, reading, writing };
     struct Entry {
         std::string_view path;
         protocol::Method method;
         Route run;
         Runs runs;
+        AtHand atHand = nullptr;
     };
     namespace ep = protocol::endpoint;
     static const Entry routes[] = {
@@ -113,7 +116,7 @@ void GameService::route(Call& call) {
         {ep::create.path, ep::create.method, &GameService::create, Runs::reading},
         {ep::nameCheck.path, ep::nameCheck.method, &GameService::nameCheck, Runs::reading},
         {ep::leaderboard.path, ep::leaderboard.method, &GameService::leaderboard, Runs::onNetworkThread},
-        {ep::rank.path, ep::rank.method, &GameService::rank, Runs::reading},
+        {ep::rank.path, ep::rank.method, &GameService::rank, Runs::reading, &GameService::rankInMemory},
         {ep::news.path, ep::news.method, &GameService::news, Runs::reading},
         {ep::suggestion.path, ep::suggestion.method, &GameService::suggestion, Runs::onNetworkThread},
         {"healthz", protocol::Method::get, &GameService::health, Runs::onNetworkThread},
@@ -128,6 +131,7 @@ void GameService::route(Call& call) {
             return;
         }
         if (entry.method == protocol::Method::post) call.form = readForm(call.request.body);
+        if (entry.atHand && readsElsewhere_ && (this->*entry.atHand)(call)) return;
         if (entry.runs == Runs::onNetworkThread || (entry.runs == Runs::reading && !readsElsewhere_)) {
             (this->*entry.run)(call);
         } else {

@@ -56,6 +56,9 @@ private:
     };
 
     using Route = void (GameService::*)(Call&);
+    // Answers the call at once, on the network thread, when it can without
+    // waiting for the database; false: the route must run.
+    using AtHand = bool (GameService::*)(Call&);
     void route(Call& call);
     // Runs `run` for the call; its RequestError or storage failure becomes the reply.
     void guarded(Call& call, Route run);
@@ -80,6 +83,7 @@ private:
     // board_routes.cpp
     void leaderboard(Call& call);
     void rank(Call& call);
+    bool rankInMemory(Call& call);
     void news(Call& call);
     void suggestion(Call& call);
     void health(Call& call);

@@ -443,15 +443,18 @@ public:
         if (unstorable(name)) {
             return std::nullopt;
         }
-        if (mirror_) {
-            if (const std::optional<std::int64_t> rank = mirror_->rank(name)) return rank;
-        }
+        if (const std::optional<std::int64_t> rank = rankInMemory(name)) return rank;
         auto connection = pool_.acquire();
         const PgResult found = connection->run(statements().rankByName, PgParams().add(name));
         if (found.rows() == 0) {
             return std::nullopt;
         }
         return found.integer(0, 0);
+    }
+
+    std::optional<std::int64_t> rankInMemory(std::string_view name) override {
+        if (!mirror_ || unstorable(name)) return std::nullopt;
+        return mirror_->rank(name);
     }
 
     std::optional<std::string> newsVersion() override {

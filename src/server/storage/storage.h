@@ -257,6 +257,13 @@ public:
     virtual std::vector<LeaderboardRow> leaderboard(std::size_t limit) = 0;
     // 1 + the accounts ahead of the named one; nullopt for an unknown name.
     virtual std::optional<std::int64_t> rank(std::string_view name) = 0;
+    // The rank when this process holds it without asking the database (on
+    // PostgreSQL, the order kept in memory: Options::rankLag); nullopt when
+    // only rank() can tell. Never waits for the database.
+    virtual std::optional<std::int64_t> rankInMemory(std::string_view name) {
+        (void)name;
+        return std::nullopt;
+    }
 
     // --- News -----------------------------------------------------------------
     // The newest app version the operator announced; nullopt when cleared.

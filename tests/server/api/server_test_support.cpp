@@ -71,8 +71,11 @@ Reply Client::perform(std::string_view path, const std::string* body, const std:
 }
 
 RunningServer::RunningServer(const std::string& address, const ServerOptions& options) {
-    storage = server::storage::Storage::open(address);
+    server::storage::Options storageOptions;
+    storageOptions.rankLag = options.rankLag;
+    storage = server::storage::Storage::open(address, storageOptions);
     server::api::ServiceConfig config;
+    config.readThreads = options.readThreads;
     config.hashCost = server::auth::HashCost::minimum;
     config.hashThreads = 2;
     config.signInLimits = options.limits;

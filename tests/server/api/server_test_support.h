@@ -65,6 +65,9 @@ struct ServerOptions {
     std::size_t suggestionTotalBytes = SIZE_MAX;
     bool trustProxy = false;
     std::chrono::milliseconds leaderboardCache{0};
+    // PostgreSQL: ranks from memory (storage::Options::rankLag); off: exact.
+    std::chrono::milliseconds rankLag{0};
+    unsigned readThreads = 0;  // 0: the service's default
 };
 
 // The real server on loopback over a fresh database.

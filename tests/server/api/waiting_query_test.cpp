@@ -12,6 +12,7 @@
 #include "protocol/endpoints.h"
 #include "protocol/requests.h"
 #include "server/storage/pg_connection.h"
+#include "server/storage/storage.h"
 #include "server_test_support.h"
 #include "support/test_database.h"
 
@@ -64,6 +65,64 @@ TEST(WaitingQuery, RanksWaitingForALockHoldNoNetworkThread) {
         const Reply reply = rank.get();
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.body, "") << "an unknown name has no rank";
+    }
+}
+
+TEST(WaitingQuery, ARankFromMemoryIsAnsweredWhileEveryReaderWaits) {
+    TestDatabase database("postgresql");
+    if (database.skipped()) GTEST_SKIP() << "RUNNER_TEST_PG_URL is not set (scripts/test-postgres start)";
+    ServerOptions options;
+    options.rankLag = std::chrono::seconds(10);
+    options.readThreads = 2;
+    RunningServer server(database.address(), options);
+    const std::string base = server.baseAddress();
+    server::storage::NewAccount account;
+    account.country = "Germany";
+    account.passwordHash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNo";
+    for (const auto& [name, distance] : {std::pair{"ahead", 900}, std::pair{"known", 300}}) {
+        account.name = name;
+        account.record[server::storage::Field::distance] = distance;
+        ASSERT_EQ(server.storage->createAccount(account).status, server::storage::CreateResult::Status::created);
+    }
+    // Folded and in the process's order within a few rounds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server.storage->rankInMemory("known") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(server.storage->rankInMemory("known"), 2) << "the order in memory never held the account";
+
+    // Both reader threads wait in the database: unknown names are ranked there.
+    server::storage::PgConnection holder(database.address());
+    holder.run("BEGIN");
+    holder.run("LOCK TABLE accounts IN ACCESS EXCLUSIVE MODE");
+    std::vector<std::future<Reply>> waiting;
+    for (int i = 0; i < 2; ++i) {
+        waiting.push_back(std::async(std::launch::async, [base, i] {
+            Client client(base);
+            return client.post(ep::rank.path, protocol::nameOnlyForm("stranger" + std::to_string(i)));
+        }));
+    }
+    std::int64_t blocked = 0;
+    while (blocked < 2 && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The rank statements alone: the server's rank folder may wait on the table too.
+        blocked = holder
+                      .run("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                           "AND query LIKE 'WITH me AS%'")
+                      .integer(0, 0);
+    }
+    EXPECT_EQ(blocked, 2) << "the unknown names' ranks did not both reach the database";
+
+    auto known = std::async(std::launch::async, [base] {
+        Client client(base);
+        return client.post(ep::rank.path, protocol::nameOnlyForm("known"));
+    });
+    const bool answered = known.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    holder.run("COMMIT");
+    EXPECT_TRUE(answered) << "the rank in memory waited for a reader thread";
+    EXPECT_EQ(known.get().body, "2");
+    for (auto& stranger : waiting) {
+        EXPECT_EQ(stranger.get().body, "") << "an unknown name has no rank";
     }
 }
 
