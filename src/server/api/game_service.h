@@ -4,8 +4,9 @@
 // and /healthz. See docs/PROTOCOL.md for each endpoint as built.
 //
 // Network threads read requests and send replies, and answer what needs no
-// database (the cached leaderboard, /healthz) and, over SQLite, what only reads
-// it. Over PostgreSQL the routes that read run on a pool of reader threads; the
+// database (the cached leaderboard, /healthz, a rank the storage holds in
+// memory) and, over SQLite, what only reads it. Over PostgreSQL the routes that
+// read run on a pool of reader threads; the
 // writes (write-backs, shop writes, suggestions) on a pool of writer threads
 // that mostly wait for their commit to reach the disk; the two that hash a
 // password (sign-in, creation) go on to a pool of hashing threads, one per core.
