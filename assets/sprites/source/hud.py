@@ -374,6 +374,19 @@ def progress_fill(w=520, h=48):
     return defs, [body]
 
 
+def rounded_rect_outline(x, y, w, h, r, per_corner=24):
+    """A rounded rectangle's outline as dense points, starting where an SVG
+    rect's path does (the top edge's left end) and running clockwise."""
+    pts = []
+    corners = [(x + w - r, y + r, -90), (x + w - r, y + h - r, 0), (x + r, y + h - r, 90), (x + r, y + r, 180)]
+    for cx, cy, start in corners:
+        for k in range(per_corner + 1):
+            a = math.radians(start + 90 * k / per_corner)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    # Starting at the top edge's left end: the last corner ends there.
+    return pts[-1:] + pts[:-1]
+
+
 def new_record_stamp(w=440, h=280):
     """The rubber stamp slammed on the results when the best distance falls: a star, no words."""
     red, deep = "#e8432f", "#b3261a"
@@ -381,7 +394,7 @@ def new_record_stamp(w=440, h=280):
     t = f"rotate(-10 {cx} {cy})"
     ring = (f'<g transform="{t}">'
             f'<rect x="40" y="52" width="{w - 80}" height="{h - 104}" rx="40" fill="#fff4e8" opacity="0.85" stroke="{red}" stroke-width="12"/>'
-            f'<rect x="58" y="68" width="{w - 116}" height="{h - 136}" rx="28" fill="none" stroke="{red}" stroke-width="4" stroke-dasharray="14 8"/>'
+            f'<path d="{dashes_along(rounded_rect_outline(58, 68, w - 116, h - 136, 28), 14, 8)}" fill="none" stroke="{red}" stroke-width="4" stroke-linejoin="round"/>'
             # No words on the stamp: the banner above the card says it in the
             # player's language; the stamp is the star that lands with it.
             + f'<path d="{rounded_star(cx, cy, 84, 38)}" fill="{red}" stroke="{deep}" stroke-width="6" stroke-linejoin="round"/>'

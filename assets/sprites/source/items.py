@@ -180,8 +180,9 @@ def dizzy_frame(i, n=3):
     """Three stars and two birdie swirls orbiting on a flat ellipse, 160 x 70 px."""
     layers = []
     cx, cy, rx, ry = 80, 38, 58, 16
-    ring = (f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="none" stroke="#ffffff" stroke-width="3" '
-            f'stroke-dasharray="8 10" opacity="0.7"/>')
+    outline = [(cx + rx * math.cos(2 * math.pi * k / 720), cy + ry * math.sin(2 * math.pi * k / 720)) for k in range(720)]
+    ring = (f'<path d="{dashes_along(outline, 8, 10)}" fill="none" stroke="#ffffff" stroke-width="3" '
+            f'stroke-linejoin="round" opacity="0.7"/>')
     layers.append(ring)
     stars = []
     for k in range(3):

@@ -202,3 +202,46 @@ def pretty(text):
 
 def rotate_about(angle, x, y):
     return f"rotate({fmt(angle)} {fmt(x)} {fmt(y)})"
+
+
+def dashes_along(points, dash, gap):
+    """The dashes a stroke-dasharray of `dash gap` would draw along a closed
+    outline (a dense list of points, starting where the outline's path starts),
+    as one path of short line runs. SDL_image's rasteriser reads memory it never
+    wrote while it dashes a stroke, so a dashed line could come out with a stray
+    pixel line that changed from one process to the next; plain runs take no
+    part of that code."""
+    closed = points + [points[0]]
+    runs = []
+    current = []
+    travelled = 0.0
+    period = dash + gap
+
+    def at(a, b, s):
+        return (a[0] + (b[0] - a[0]) * s, a[1] + (b[1] - a[1]) * s)
+
+    for a, b in zip(closed, closed[1:]):
+        seg = ((b[0] - a[0]) ** 2 + (b[1] - a[1]) ** 2) ** 0.5
+        done = 0.0
+        while done < seg - 1e-9:
+            phase = travelled % period
+            drawing = phase < dash
+            room = (dash - phase) if drawing else (period - phase)
+            step = min(room, seg - done)
+            p0 = at(a, b, done / seg)
+            p1 = at(a, b, (done + step) / seg)
+            if drawing:
+                if not current:
+                    current.append(p0)
+                current.append(p1)
+            elif current:
+                runs.append(current)
+                current = []
+            done += step
+            travelled += step
+            if drawing and abs((travelled % period) - dash) < 1e-9 and current:
+                runs.append(current)
+                current = []
+    if current:
+        runs.append(current)
+    return " ".join("M " + " L ".join(f"{fmt(round(x, 2))} {fmt(round(y, 2))}" for x, y in run) for run in runs)
