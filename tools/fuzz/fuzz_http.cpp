@@ -14,7 +14,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -191,6 +193,13 @@ Socket connectToServer() {
     }
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // Closed with a reset, not a FIN: this side would otherwise hold every
+    // connection in TIME_WAIT for a minute, and at a thousand inputs a second
+    // (or after test suites that opened thousands of connections) loopback's
+    // ports ran out: connects failed or met a stale connection's port and
+    // waited for its retransmissions, which read as a server that never answers.
+    const linger reset{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     return Socket(fd);
 }
 
@@ -229,12 +238,30 @@ public:
 private:
     bool more() {
         pollfd ready{fd_, POLLIN, 0};
-        if (::poll(&ready, 1, replyPatienceMs) <= 0) fail("the server neither answered nor closed the connection");
+        if (::poll(&ready, 1, replyPatienceMs) <= 0) {
+            describeConnection();
+            fail("the server neither answered nor closed the connection");
+        }
         char chunk[4096];
         const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
         if (got <= 0) return false;
         buffer_.append(chunk, static_cast<std::size_t>(got));
         return true;
+    }
+
+    // What the kernel knows of the connection, to tell a server that did not
+    // answer (everything sent was acknowledged) from a connection that did not
+    // carry the bytes (unacknowledged, retransmitted).
+    void describeConnection() const {
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return;
+        int queued = -1;
+        ::ioctl(fd_, SIOCOUTQ, &queued);
+        std::fprintf(stderr,
+                     "fuzz_http: connection state %u, %u segment(s) unacknowledged, %u retransmission(s), "
+                     "%d byte(s) sent but not acknowledged by the server\n",
+                     static_cast<unsigned>(info.tcpi_state), info.tcpi_unacked, info.tcpi_total_retrans, queued);
     }
 
     int fd_;
