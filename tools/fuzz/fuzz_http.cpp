@@ -20,6 +20,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -187,7 +190,17 @@ Socket connectToServer() {
     address.sin_family = AF_INET;
     address.sin_port = htons(serverPort());
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (connected != 0 && errno == EINTR) {
+        // The connection goes on being made: wait until it is writable.
+        pollfd ready{fd, POLLOUT, 0};
+        while ((connected = ::poll(&ready, 1, replyPatienceMs)) < 0 && errno == EINTR) {
+        }
+        int error = 0;
+        socklen_t length = sizeof error;
+        connected = connected > 0 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0 ? 0 : -1;
+    }
+    if (connected != 0) {
         ::close(fd);
         fail("cannot connect to the server");
     }
@@ -237,16 +250,32 @@ public:
 
 private:
     bool more() {
-        pollfd ready{fd_, POLLIN, 0};
-        if (::poll(&ready, 1, replyPatienceMs) <= 0) {
-            describeConnection();
-            fail("the server neither answered nor closed the connection");
-        }
+        waitForBytes();
         char chunk[4096];
-        const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
+        ssize_t got = 0;
+        do {
+            got = ::recv(fd_, chunk, sizeof chunk, 0);
+        } while (got < 0 && errno == EINTR);
         if (got <= 0) return false;
         buffer_.append(chunk, static_cast<std::size_t>(got));
         return true;
+    }
+
+    // libFuzzer's time-out alarm (SIGALRM every few seconds) interrupts a wait
+    // now and then: that is no silence of the server, so the wait goes on for
+    // the rest of its time.
+    void waitForBytes() const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyPatienceMs);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd ready{fd_, POLLIN, 0};
+            const int woke = ::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+            if (woke > 0) return;
+            if (woke < 0 && errno == EINTR && left.count() > 0) continue;
+            describeConnection();
+            fail("the server neither answered nor closed the connection");
+        }
     }
 
     // What the kernel knows of the connection, to tell a server that did not
@@ -301,6 +330,7 @@ void checkServer(std::string_view input, const std::vector<Expected>& expected) 
     std::size_t sent = 0;
     while (sent < input.size()) {
         const ssize_t wrote = ::send(socket.fd(), input.data() + sent, input.size() - sent, MSG_NOSIGNAL);
+        if (wrote < 0 && errno == EINTR) continue;
         // The server closes after a refusal and may reset what it was still sent.
         if (wrote <= 0) break;
         sent += static_cast<std::size_t>(wrote);
