@@ -2,6 +2,7 @@
 
 #include "server/storage/pg_rank_mirror.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -153,14 +154,19 @@ void PgRankMirror::advanceFreshness(Clock::time_point started, const Owed& owed)
             reads_.pop_front();
         }
     }
-    if (!fresh) return;
+    Clock::time_point freshAt{};
     {
         const std::unique_lock lock(mutex_);
-        if (!freshAt_ || *freshAt_ < *fresh) freshAt_ = fresh;
+        if (fresh && (!freshAt_ || *freshAt_ < *fresh)) freshAt_ = fresh;
+        if (freshAt_) freshAt = *freshAt_;
     }
-    // This process's writes from before the fresh time are in the order now.
+    // This process's writes from before the fresh time are in the order now,
+    // and one from longer ago than the lag no longer matters: the order answers
+    // only while it is fresh within the lag. So the notes stay a lag's worth of
+    // writes at most, however long the folds are held up.
+    const Clock::time_point forgotten = std::max(freshAt, Clock::now() - maxLag_);
     const std::lock_guard lock(writesMutex_);
-    std::erase_if(writes_, [&](const auto& write) { return write.second < *fresh; });
+    std::erase_if(writes_, [&](const auto& write) { return write.second < forgotten; });
 }
 
 std::optional<std::int64_t> PgRankMirror::rank(std::string_view name) const {
