@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +105,9 @@ bool measureScale(const std::string& databaseAddress, const Options& options) {
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
     std::printf("  scale: mixed load through HAProxy, wrk %u threads, %u connections, %u s; %u cores\n",
                 options.wrkThreads, options.connections, options.seconds, cores);
+    // As an operator would start several processes on one machine: each with
+    // its share of the network threads and of the database connections.
+    std::printf("  each of P processes: --threads %u/P --db-connections %u/P\n", cores, 2 * cores);
     std::printf("  %-10s %12s %9s %9s %9s\n", "processes", "requests/s", "p50 ms", "p99 ms", "ratio");
     const std::filesystem::path usersFile = folder / "scale-users.txt";
     std::optional<double> single;
@@ -115,7 +119,8 @@ bool measureScale(const std::string& databaseAddress, const Options& options) {
             servers.push_back(std::make_unique<ServerProcess>(
                 binary, databaseAddress,
                 folder / ("scale-" + std::to_string(processes) + "-" + std::to_string(i) + ".log"),
-                std::vector<std::string>{"--trust-proxy"}));
+                std::vector<std::string>{"--trust-proxy", "--threads", std::to_string(std::max(2U, cores / processes)),
+                                         "--db-connections", std::to_string(std::max(4U, 2 * cores / processes))}));
             ports.push_back(servers.back()->port());
         }
         if (!single) {

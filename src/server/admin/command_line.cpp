@@ -17,7 +17,7 @@ ParseResult failure(std::string error) { return ParseResult{std::nullopt, std::m
 
 const char* usageText() {
     return "usage:\n"
-           "  runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]\n"
+           "  runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N] [--db-connections N]\n"
            "                [--trust-proxy] [--leaderboard-cache-ms N] [--rank-lag-ms N] [--header-timeout-ms N]\n"
            "                [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]\n"
            "                [--sign-ins-per-name N] [--sign-ins-per-address N] [--creations-per-address N]\n"
@@ -54,6 +54,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (a == "--threads") {
             if (!value(text) || !parseNumber(text, line.threads) || line.threads > 1024) {
                 return failure("--threads needs a number from 0 to 1024");
+            }
+        } else if (a == "--db-connections") {
+            if (!value(text) || !parseNumber(text, line.databaseConnections) || line.databaseConnections > 1024) {
+                return failure("--db-connections needs a number from 0 to 1024");
             }
         } else if (a == "--trust-proxy") {
             line.trustProxy = true;

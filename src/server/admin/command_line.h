@@ -1,7 +1,7 @@
 #pragma once
 // runner-server's command line:
 //
-//   runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N]
+//   runner-server [serve] [--listen ADDR:PORT] [--db ADDRESS] [--threads N] [--db-connections N]
 //                 [--trust-proxy] [--leaderboard-cache-ms N] [--rank-lag-ms N] [--header-timeout-ms N]
 //                 [--body-timeout-ms N] [--idle-timeout-s N] [--connections-per-address N]
 //                 [--sign-ins-per-name N] [--sign-ins-per-address N] [--creations-per-address N]
@@ -30,6 +30,9 @@ struct CommandLine {
     http::ListenAddress listen{"127.0.0.1", 8765};
     std::string database = "sqlite:runner-server.sqlite";
     unsigned threads = 0;
+    // Database connections kept open (0: two per core for PostgreSQL, one per
+    // core for SQLite's readers): several processes on one machine share it out.
+    unsigned databaseConnections = 0;
     bool trustProxy = false;
     // SQLite: make a new, empty database even where one was made before and is now missing.
     bool create = false;

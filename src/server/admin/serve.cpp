@@ -30,6 +30,7 @@ int serve(const CommandLine& line) {
         options.logError = [](std::string_view message) { log::error(message); };
         options.create = line.create;
         options.rankLag = std::chrono::milliseconds(line.rankLagMs);
+        options.connections = line.databaseConnections;
         storage = storage::Storage::open(line.database, options);
     } catch (const storage::Error& e) {
         log::error(std::string("cannot open the database: ") + e.what());

@@ -47,8 +47,10 @@ TEST(CommandLine, ReadsEveryCommand) {
         EXPECT_EQ(parsed.commandLine->argument, c.argument) << c.arguments[0];
     }
     const auto serve = parseCommandLine(
-        {"--listen", "[::1]:9000", "--threads", "4", "--leaderboard-cache-ms", "0", "--rank-lag-ms", "250"});
+        {"--listen", "[::1]:9000", "--threads", "4", "--leaderboard-cache-ms", "0", "--rank-lag-ms", "250",
+         "--db-connections", "8"});
     ASSERT_TRUE(serve.commandLine);
+    EXPECT_EQ(serve.commandLine->databaseConnections, 8u);
     EXPECT_EQ(serve.commandLine->rankLagMs, 250);
     EXPECT_EQ(parseCommandLine({"serve"}).commandLine->rankLagMs, 1000) << "a second by default";
     EXPECT_EQ(serve.commandLine->listen.host, "::1");
@@ -79,7 +81,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
         {"--header-timeout-ms", "0"}, {"--body-timeout-ms", "soon"}, {"--idle-timeout-s", "0"},
         {"--connections-per-address", "-1"}, {"--sign-ins-per-name", "x"}, {"--suggestion-bytes", "-5"},
         {"--creations-per-address"}, {"--sign-ins-per-address", "0"}, {"--rank-lag-ms", "-1"},
-        {"--rank-lag-ms", "60001"},
+        {"--rank-lag-ms", "60001"}, {"--db-connections", "many"},
     };
     for (const auto& arguments : bad) {
         const auto parsed = parseCommandLine(arguments);
