@@ -14,23 +14,6 @@ namespace {
 
 using namespace storage_test;
 
-struct OwedPlace {
-    std::int64_t id = 0;
-    std::int32_t distance = 0;
-    std::int32_t score = 0;
-};
-
-std::int64_t rankAmong(const std::map<std::string, OwedPlace>& all, const OwedPlace& me) {
-    std::int64_t ahead = 0;
-    for (const auto& [name, other] : all) {
-        const bool before = other.distance != me.distance ? other.distance > me.distance
-                            : other.score != me.score     ? other.score > me.score
-                                                          : other.id < me.id;
-        ahead += before ? 1 : 0;
-    }
-    return ahead + 1;
-}
-
 class RankFoldingTest : public BackendTest {
 protected:
     void SetUp() override {
@@ -53,13 +36,13 @@ protected:
         return session.run("SELECT COUNT(*) FROM rank_pending").integer(0, 0);
     }
 
-    void expectEveryRank(const std::map<std::string, OwedPlace>& all, const std::string& when) {
+    void expectEveryRank(const PlacedAccounts& all, const std::string& when) {
         for (const auto& [name, me] : all) {
-            EXPECT_EQ(storage->rank(name), rankAmong(all, me)) << name << " " << when;
+            EXPECT_EQ(storage->rank(name), countedRank(all, me)) << name << " " << when;
         }
     }
 
-    void move(std::map<std::string, OwedPlace>& all, const std::string& name, std::int32_t distance,
+    void move(PlacedAccounts& all, const std::string& name, std::int32_t distance,
               std::int32_t score) {
         ASSERT_TRUE(storage->updateFields(name, std::vector<FieldValue>{{Field::distance, distance},
                                                                         {Field::score, score}}));
@@ -69,7 +52,7 @@ protected:
 };
 
 TEST_P(RankFoldingTest, RanksAreExactWhileMovesAreOwedAndTheNextProcessFoldsThem) {
-    std::map<std::string, OwedPlace> all;
+    PlacedAccounts all;
     // Lone places, a tie of three and a tie of two, folded before the folder is held.
     const std::vector<std::pair<std::int32_t, std::int32_t>> places = {
         {5, 5}, {900, 40}, {0, 0}, {0, 0}, {0, 0}, {300, 7}, {300, 7}, {70000, 1}};

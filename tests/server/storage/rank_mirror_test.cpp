@@ -20,23 +20,6 @@ namespace {
 using namespace storage_test;
 using namespace std::chrono_literals;
 
-struct Place {
-    std::int64_t id = 0;
-    std::int32_t distance = 0;
-    std::int32_t score = 0;
-};
-
-std::int64_t countedRank(const std::map<std::string, Place>& all, const Place& me) {
-    std::int64_t ahead = 0;
-    for (const auto& [name, other] : all) {
-        const bool before = other.distance != me.distance ? other.distance > me.distance
-                            : other.score != me.score     ? other.score > me.score
-                                                          : other.id < me.id;
-        ahead += before ? 1 : 0;
-    }
-    return ahead + 1;
-}
-
 class RankMirrorTest : public BackendTest {
 protected:
     void SetUp() override {
@@ -75,7 +58,7 @@ protected:
     }
 
     std::unique_ptr<PgConnection> link;
-    std::map<std::string, Place> all;
+    PlacedAccounts all;
 };
 
 TEST_P(RankMirrorTest, FollowsMovesCreationsAndDeletionsFoldByFold) {

@@ -10,28 +10,15 @@
 #include <string>
 
 #include "server/storage/rank_order.h"
+#include "storage_test_support.h"
 
 namespace {
 
-using namespace server::storage;
+using namespace storage_test;
 
-struct Account {
-    std::int64_t id = 0;
-    RankPlace place;
-};
+RankPlace placeOf(const PlacedAccount& account) { return {account.distance, account.score}; }
 
-std::int64_t countedRank(const std::map<std::string, Account>& all, const Account& me) {
-    std::int64_t ahead = 0;
-    for (const auto& [name, other] : all) {
-        const bool before = other.place.distance != me.place.distance ? other.place.distance > me.place.distance
-                            : other.place.score != me.place.score     ? other.place.score > me.place.score
-                                                                      : other.id < me.id;
-        ahead += before ? 1 : 0;
-    }
-    return ahead + 1;
-}
-
-void expectEveryRank(const RankOrder& order, const std::map<std::string, Account>& all, const std::string& when) {
+void expectEveryRank(const RankOrder& order, const PlacedAccounts& all, const std::string& when) {
     ASSERT_EQ(order.size(), all.size()) << when;
     for (const auto& [name, me] : all) {
         ASSERT_EQ(order.rank(name), countedRank(all, me)) << name << " " << when;
@@ -43,14 +30,14 @@ TEST(RankOrder, RandomMovesKeepEveryRankExact) {
     // Few distinct places, so that ties form and break all the time; enough
     // accounts that blocks split, and enough deletions that some empty.
     std::uniform_int_distribution<std::int32_t> value(0, 40);
-    std::map<std::string, Account> all;
+    PlacedAccounts all;
     std::vector<NamedPlace> first;
     std::int64_t nextId = 1;
     for (int i = 0; i < 5000; ++i) {
         const std::string name = "Runner" + std::to_string(i);
-        const Account account{nextId++, {value(random), value(random)}};
+        const PlacedAccount account{nextId++, value(random), value(random)};
         all[name] = account;
-        first.push_back({account.id, name, account.place});
+        first.push_back({account.id, name, placeOf(account)});
     }
     RankOrder order;
     order.assign(first);
@@ -65,22 +52,23 @@ TEST(RankOrder, RandomMovesKeepEveryRankExact) {
             const int kind = std::uniform_int_distribution<int>(0, 9)(random);
             if (kind == 0) {
                 // Deleted, and now and then its name taken again by a new account.
-                moves.push_back({it->second.id, "", it->second.place, std::nullopt});
+                moves.push_back({it->second.id, "", placeOf(it->second), std::nullopt});
                 all.erase(it);
                 if (round % 2 == 0) {
-                    const Account again{nextId++, {value(random), value(random)}};
-                    moves.push_back({again.id, name, std::nullopt, again.place});
+                    const PlacedAccount again{nextId++, value(random), value(random)};
+                    moves.push_back({again.id, name, std::nullopt, placeOf(again)});
                     all[name] = again;
                 }
             } else if (kind == 1) {
                 const std::string fresh = "New" + std::to_string(nextId);
-                const Account made{nextId++, {value(random), value(random)}};
-                moves.push_back({made.id, fresh, std::nullopt, made.place});
+                const PlacedAccount made{nextId++, value(random), value(random)};
+                moves.push_back({made.id, fresh, std::nullopt, placeOf(made)});
                 all[fresh] = made;
             } else {
                 const RankPlace to{value(random), value(random)};
-                moves.push_back({it->second.id, name, it->second.place, to});
-                it->second.place = to;
+                moves.push_back({it->second.id, name, placeOf(it->second), to});
+                it->second.distance = to.distance;
+                it->second.score = to.score;
             }
         }
         order.apply(moves);

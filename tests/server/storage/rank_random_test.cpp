@@ -14,31 +14,13 @@ namespace {
 
 using namespace storage_test;
 
-struct Shadow {
-    std::int64_t id = 0;
-    std::int32_t distance = 0;
-    std::int32_t score = 0;
-};
-
 class RankRandomTest : public BackendTest {
 protected:
-    // Brute force: 1 + the accounts ahead in leaderboard order.
-    static std::int64_t bruteRank(const std::map<std::string, Shadow>& all, const Shadow& me) {
-        std::int64_t ahead = 0;
-        for (const auto& [name, other] : all) {
-            const bool before = other.distance != me.distance ? other.distance > me.distance
-                                : other.score != me.score     ? other.score > me.score
-                                                              : other.id < me.id;
-            ahead += before ? 1 : 0;
-        }
-        return ahead + 1;
-    }
-
-    void checkEveryRank(const std::map<std::string, Shadow>& all, int round) {
+    void checkEveryRank(const PlacedAccounts& all, int round) {
         for (const auto& [name, me] : all) {
-            ASSERT_EQ(storage->rank(name), bruteRank(all, me)) << name << " in round " << round;
+            ASSERT_EQ(storage->rank(name), countedRank(all, me)) << name << " in round " << round;
         }
-        std::vector<std::pair<std::string, Shadow>> sorted(all.begin(), all.end());
+        std::vector<std::pair<std::string, PlacedAccount>> sorted(all.begin(), all.end());
         std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
             return std::tie(b.second.distance, b.second.score, a.second.id) <
                    std::tie(a.second.distance, a.second.score, b.second.id);
@@ -53,7 +35,7 @@ protected:
 
 TEST_P(RankRandomTest, EveryRankMatchesABruteForceSort) {
     std::mt19937 random(7);
-    std::map<std::string, Shadow> all;
+    PlacedAccounts all;
     int nextName = 0;
     // Small value ranges make ties common, the hard case of the rank; now and
     // then a value from the whole 32-bit range reaches the upper tree levels.
@@ -108,7 +90,7 @@ TEST_P(RankRandomTest, EveryRankMatchesABruteForceSort) {
 // here are read between folds and must come out exact from the tree's count and
 // the owed moves together.
 TEST_P(RankRandomTest, AnAccountMovedBackAndForthKeepsEveryRankExact) {
-    std::map<std::string, Shadow> all;
+    PlacedAccounts all;
     const std::vector<std::pair<std::int32_t, std::int32_t>> places = {
         {0, 0}, {0, 0}, {3, 900}, {300, 10}, {70000, 5}, {70000, 5}, {-4, 2}};
     for (std::size_t i = 0; i < places.size(); ++i) {

@@ -29,4 +29,15 @@ std::int64_t create(Storage& storage, const std::string& name, std::int32_t dist
     return result.id;
 }
 
+std::int64_t countedRank(const PlacedAccounts& all, const PlacedAccount& me) {
+    std::int64_t ahead = 0;
+    for (const auto& [name, other] : all) {
+        const bool before = other.distance != me.distance ? other.distance > me.distance
+                            : other.score != me.score     ? other.score > me.score
+                                                          : other.id < me.id;
+        ahead += before ? 1 : 0;
+    }
+    return ahead + 1;
+}
+
 }  // namespace storage_test

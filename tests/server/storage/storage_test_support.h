@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,5 +50,16 @@ protected:
 NewAccount newAccount(const std::string& name, const std::string& country = "Germany", std::int64_t createdAt = 1000);
 // Creates the account and returns its id (fails the test when it is taken).
 std::int64_t create(Storage& storage, const std::string& name, std::int32_t distance = 0, std::int32_t score = 0);
+
+// An account as the rank tests keep it beside the storage, by name.
+struct PlacedAccount {
+    std::int64_t id = 0;
+    std::int32_t distance = 0;
+    std::int32_t score = 0;
+};
+using PlacedAccounts = std::map<std::string, PlacedAccount>;
+// 1 + the accounts of `all` ahead of `me` in leaderboard order (the longer
+// distance, then the more points, then the earlier account), counted one by one.
+std::int64_t countedRank(const PlacedAccounts& all, const PlacedAccount& me);
 
 }  // namespace storage_test
