@@ -68,12 +68,12 @@ TEST(WaitingQuery, RanksWaitingForALockHoldNoNetworkThread) {
     }
 }
 
-TEST(WaitingQuery, ARankFromMemoryIsAnsweredWhileEveryReaderWaits) {
+TEST(WaitingQuery, ARankFromMemoryIsAnsweredWhileTheReaderWaits) {
     TestDatabase database("postgresql");
     if (database.skipped()) GTEST_SKIP() << "RUNNER_TEST_PG_URL is not set (scripts/test-postgres start)";
     ServerOptions options;
     options.rankLag = std::chrono::seconds(10);
-    options.readThreads = 2;
+    options.readThreads = 1;
     RunningServer server(database.address(), options);
     const std::string base = server.baseAddress();
     server::storage::NewAccount account;
@@ -91,19 +91,16 @@ TEST(WaitingQuery, ARankFromMemoryIsAnsweredWhileEveryReaderWaits) {
     }
     ASSERT_EQ(server.storage->rankInMemory("known"), 2) << "the order in memory never held the account";
 
-    // Both reader threads wait in the database: unknown names are ranked there.
+    // The one reader thread waits in the database: an unknown name is ranked there.
     server::storage::PgConnection holder(database.address());
     holder.run("BEGIN");
     holder.run("LOCK TABLE accounts IN ACCESS EXCLUSIVE MODE");
-    std::vector<std::future<Reply>> waiting;
-    for (int i = 0; i < 2; ++i) {
-        waiting.push_back(std::async(std::launch::async, [base, i] {
-            Client client(base);
-            return client.post(ep::rank.path, protocol::nameOnlyForm("stranger" + std::to_string(i)));
-        }));
-    }
+    auto stranger = std::async(std::launch::async, [base] {
+        Client client(base);
+        return client.post(ep::rank.path, protocol::nameOnlyForm("stranger"));
+    });
     std::int64_t blocked = 0;
-    while (blocked < 2 && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(10)) {
+    while (blocked < 1 && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(10)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         // The rank statements alone: the server's rank folder may wait on the table too.
         blocked = holder
@@ -111,7 +108,7 @@ TEST(WaitingQuery, ARankFromMemoryIsAnsweredWhileEveryReaderWaits) {
                            "AND query LIKE 'WITH me AS%'")
                       .integer(0, 0);
     }
-    EXPECT_EQ(blocked, 2) << "the unknown names' ranks did not both reach the database";
+    EXPECT_EQ(blocked, 1) << "the unknown name's rank did not reach the database";
 
     auto known = std::async(std::launch::async, [base] {
         Client client(base);
@@ -119,11 +116,9 @@ TEST(WaitingQuery, ARankFromMemoryIsAnsweredWhileEveryReaderWaits) {
     });
     const bool answered = known.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     holder.run("COMMIT");
-    EXPECT_TRUE(answered) << "the rank in memory waited for a reader thread";
+    EXPECT_TRUE(answered) << "the rank in memory waited for the reader thread";
     EXPECT_EQ(known.get().body, "2");
-    for (auto& stranger : waiting) {
-        EXPECT_EQ(stranger.get().body, "") << "an unknown name has no rank";
-    }
+    EXPECT_EQ(stranger.get().body, "") << "an unknown name has no rank";
 }
 
 }  // namespace
