@@ -645,7 +645,9 @@ private:
             } catch (const Unavailable&) {
                 connection.reset();
                 failing = true;
-            } catch (const Error& e) {
+            } catch (const std::exception& e) {
+                // A database error, or memory short for the order: the ranks go
+                // to the database meanwhile, and the next round tries again.
                 if (!failing && logError_) {
                     logError_(std::string("postgresql: following the rank tree's folds failed (retrying): ") +
                               e.what());
