@@ -21,12 +21,14 @@
 // the fold leaves its own pending row for the next fold, so a fold that read
 // the newer place already moves it there and the next finds nothing to do.
 //
-// The rank stays exact at every moment (rank_sql.h): the tree's count is
-// corrected by the pending accounts, each taken out at its place in `ranked` and
-// put back at its place in `accounts`, all in the rank's one snapshot. What the
-// lag costs is that correction: a rank reads the pending rows, at most a fold
-// interval's worth of writes (under a hundred at full load). Every 100 ms, the
-// correction's reads took half the mixed load's throughput.
+// The rank statement stays exact at every moment (rank_sql.h): the tree's
+// count is corrected by the pending accounts, each taken out at its place in
+// `ranked` and put back at its place in `accounts`, all in the rank's one
+// snapshot. What the lag costs is that correction: a rank reads the pending
+// rows, at most a fold interval's worth of writes (under a hundred at full
+// load). Every 100 ms, the correction's reads took half the mixed load's
+// throughput. The processes that answer ranks from memory follow the folds
+// through their log (logRankFold, pg_rank_mirror.h).
 
 #include <chrono>
 #include <cstddef>
