@@ -7,7 +7,6 @@
 #include "online/session.h"
 #include "online/unsent_record.h"
 #include "platform/core/log.h"
-#include "platform/net/http_task.h"
 #include "progress/keys.h"
 #include "protocol/record.h"
 #include "protocol/requests.h"
@@ -57,10 +56,6 @@ platform::net::HttpRequest shopWriteRequest(ServerLink& link, protocol::ShopItem
     return buildRequest(link, protocol::endpoint::shopWrite,
                         protocol::shopWriteForm(item, store.getString(progress::key::userNamePref), read,
                                                 sessionToken(store)));
-}
-
-platform::Pending<platform::net::HttpResponse> sendShopWrite(ServerLink& link, protocol::ShopItem item) {
-    return platform::net::send(link.http(), shopWriteRequest(link, item));
 }
 
 }  // namespace game::online

@@ -36,10 +36,8 @@ platform::Task createAccount(ServerLink& link, std::string name, std::string cou
 
 // The shop's write of one item for the signed-in account, with its token; the
 // values are computed from the account keys now. The shop sends it with its own
-// reply handler, which must run even after the scene that bought is gone.
+// reply handler, which must run even after the scene that bought is gone, and
+// reads the reply itself (writeSucceeded).
 platform::net::HttpRequest shopWriteRequest(ServerLink& link, protocol::ShopItem item);
-// The same request sent, for a task that awaits the reply itself
-// (writeSucceeded); logs nothing.
-platform::Pending<platform::net::HttpResponse> sendShopWrite(ServerLink& link, protocol::ShopItem item);
 
 }  // namespace game::online

@@ -71,7 +71,7 @@ void addDriftingClouds(platform::GameObject& sky, const SpriteLookup& sprite) {
     const float scale = size.y / artHeight;
     const platform::Vec2 cloudSize = wholePixels(cloudArt * scale);
     // Round the widest screen (64:27) and one cloud's width, as CloudDrift wraps them.
-    const float way = 1080.0f * 64.0f / 27.0f + cloudSize.x;
+    const float way = platform::render::widestWidth + cloudSize.x;
     const float firstX = -way / 2.0f + 40.0f;
     for (std::size_t k = 0; k < cloudPlaces.size(); ++k) {
         const CloudPlace& place = cloudPlaces[k];

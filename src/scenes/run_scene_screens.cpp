@@ -35,7 +35,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/text_bidi.h"
 #include "platform/ui/text_table.h"
-#include "platform/ui/text_utf8.h"
 #include "progress/world_table.h"
 #include "run/move_sc.h"
 #include "run/move_sc_operations.h"
@@ -235,9 +234,7 @@ platform::ui::TextAnchor mirrored(platform::ui::TextAnchor anchor) {
 
 void orderForReading(const platform::ui::Text* reading, std::initializer_list<platform::GameObject*> row,
                      std::initializer_list<platform::GameObject*> spanning) {
-    if (reading == nullptr || platform::ui::paragraphDirection(platform::ui::decodeUtf8(reading->text())) !=
-                                  platform::ui::TextDirection::rightToLeft)
-        return;
+    if (reading == nullptr || !platform::ui::readsRightToLeft(reading->text())) return;
     std::vector<platform::ui::RectTransform*> rects;
     for (platform::GameObject* object : row)
         if (object != nullptr)

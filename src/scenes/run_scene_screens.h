@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -67,17 +66,13 @@ void orderForReading(const platform::ui::Text* reading, std::initializer_list<pl
 platform::GameObject* objectAt(platform::GameObject& root, std::string_view path);
 
 // The T of the object at `path` below `root`, or nullptr. A builder names the
-// component's own type, which a comparison of types finds (the game is linked
-// statically: one type_info a type) at a fraction of a cast's cost; a
-// component derived from T is found by a cast.
+// component's own type, found by its exact type at a fraction of a cast's
+// cost; a component derived from T is found by a cast.
 template <class T>
 T* componentAt(platform::GameObject& root, std::string_view path) {
     platform::GameObject* object = objectAt(root, path);
     if (object == nullptr) return nullptr;
-    for (const auto& c : object->components()) {
-        const platform::Component& each = *c;
-        if (&typeid(each) == &typeid(T)) return static_cast<T*>(c.get());
-    }
+    if (T* exact = object->getExactComponent<T>()) return exact;
     return object->getComponent<T>();
 }
 

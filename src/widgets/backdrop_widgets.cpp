@@ -15,9 +15,6 @@
 namespace widgets {
 namespace {
 
-// The widest screen the game fills, 64:27, on the 1080-tall reference screen.
-constexpr float widestScreenWidth = 1080.0f * 64.0f / 27.0f;
-
 float wave(double elapsed, float period, float phase) {
     const double turns = elapsed / static_cast<double>(period) + static_cast<double>(phase);
     return static_cast<float>(std::sin(2.0 * std::numbers::pi * turns));
@@ -31,7 +28,7 @@ void CloudDrift::update() {
     rect->anchoredPosition.x -= speed_ * time().deltaTime();
     // The widest screen centred on this one: a narrower screen sees less of it.
     const float screenWidth = platform::render::currentScreen().width;
-    const float widest = std::max(screenWidth, widestScreenWidth);
+    const float widest = std::max(screenWidth, platform::render::widestWidth);
     const float widestLeft = (screenWidth - widest) / 2.0f;
     const platform::render::ScreenRect shown = platform::ui::screenRectOf(gameObject());
     if (shown.x + shown.w < widestLeft) {

@@ -13,6 +13,7 @@
 #include "online/reply_kind.h"
 #include "online/write_back.h"
 #include "online_test_support.h"
+#include "platform/net/http_task.h"
 
 namespace onlinetest {
 namespace {
@@ -238,7 +239,7 @@ TEST_P(SyncFlow, AFaultyRecordStopsTheSignInBeforeTheFlagsAndTheTransfer) {
 }
 
 platform::Task shopWrite(Device& device, protocol::ShopItem item, platform::net::HttpResponse& reply) {
-    reply = co_await game::online::sendShopWrite(device.link(), item);
+    reply = co_await platform::net::send(device.link().http(), game::online::shopWriteRequest(device.link(), item));
 }
 
 TEST_P(SyncFlow, TheShopWriteSendsTheItemsTotalsWithTheToken) {

@@ -22,7 +22,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/text_bidi.h"
 #include "platform/ui/text_table.h"
-#include "platform/ui/text_utf8.h"
 
 namespace game::hub {
 namespace {
@@ -83,10 +82,6 @@ ui::RectLayout mirroredCorner(ui::RectLayout layout) {
     return layout;
 }
 
-bool readsFromTheRight(const std::string& words) {
-    return ui::paragraphDirection(ui::decodeUtf8(words)) == ui::TextDirection::rightToLeft;
-}
-
 void show(const platform::Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.get(); o != nullptr && o->activeSelf() != shown) o->setActive(shown);
 }
@@ -114,7 +109,7 @@ void AdOverlay::awake() {
     const ui::TextTable& texts = ui::texts(engine());
     const FontRule fonts = online::screenTextFonts(engine().service<platform::PrefsStore>());
     const std::string badgeWords = texts.get(text::badge);
-    const bool fromTheRight = readsFromTheRight(badgeWords);
+    const bool fromTheRight = ui::readsRightToLeft(badgeWords);
     const auto corner = [fromTheRight](ui::RectLayout layout) {
         return fromTheRight ? mirroredCorner(layout) : layout;
     };

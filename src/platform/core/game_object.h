@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,18 @@ public:
     T* getComponent() const {
         for (const auto& c : components_)
             if (T* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // The component of exactly type T (not one derived from it), or nullptr:
+    // one comparison of types per component, several times cheaper than
+    // getComponent's cast. The game is linked statically, so a type has one
+    // type_info and comparing addresses is enough.
+    template <class T>
+    T* getExactComponent() const {
+        for (const auto& c : components_) {
+            const Component& each = *c;
+            if (&typeid(each) == &typeid(T)) return static_cast<T*>(c.get());
+        }
         return nullptr;
     }
     template <class T>

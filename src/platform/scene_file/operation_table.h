@@ -111,16 +111,10 @@ private:
     template <class T>
     bool addEntry(std::string_view component, std::string operation, ArgumentKind argument, Runner run) {
         // The component of exactly that type: a scene is searched with this for
-        // every component a screen's actions call. The game is linked
-        // statically, so a type has one type_info and comparing addresses is
-        // enough (a comparison of names, or a cast, costs many times more).
+        // every component a screen's actions call (a cast costs many times more).
         return addOperation(component, std::type_index(typeid(T)),
                             [](const platform::GameObject& o) -> platform::Component* {
-                                for (const auto& c : o.components()) {
-                                    const platform::Component& each = *c;
-                                    if (&typeid(each) == &typeid(T)) return c.get();
-                                }
-                                return nullptr;
+                                return o.getExactComponent<T>();
                             },
                             std::move(operation), Operation{argument, std::move(run)});
     }

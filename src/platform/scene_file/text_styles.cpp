@@ -1,7 +1,6 @@
 #include "platform/scene_file/text_styles.h"
 
 #include <array>
-#include <atomic>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -14,10 +13,6 @@ namespace platform::scene_file {
 namespace {
 
 using platform::ui::TextAnchor;
-
-std::atomic<std::uint64_t> styleGenerations{0};
-
-std::uint64_t nextStyleGeneration() { return ++styleGenerations; }
 
 constexpr std::array<std::pair<std::string_view, TextAnchor>, 9> anchorNames = {{
     {"upperLeft", TextAnchor::upperLeft},
@@ -100,33 +95,9 @@ std::optional<TextStyles> stylesOf(const SceneFile& file, LoadError& error) {
 
 }  // namespace
 
-TextStyles::TextStyles() : generation_(nextStyleGeneration()) {}
-
-TextStyles::TextStyles(const TextStyles& other) : styles_(other.styles_), generation_(nextStyleGeneration()) {}
-
-TextStyles::TextStyles(TextStyles&& other) noexcept
-    : styles_(std::move(other.styles_)), generation_(nextStyleGeneration()) {
-    other.generation_ = nextStyleGeneration();
-}
-
-TextStyles& TextStyles::operator=(const TextStyles& other) {
-    if (this == &other) return *this;
-    styles_ = other.styles_;
-    generation_ = nextStyleGeneration();
-    return *this;
-}
-
-TextStyles& TextStyles::operator=(TextStyles&& other) noexcept {
-    if (this == &other) return *this;
-    styles_ = std::move(other.styles_);
-    generation_ = nextStyleGeneration();
-    other.generation_ = nextStyleGeneration();
-    return *this;
-}
-
 void TextStyles::set(std::string name, NamedTextStyle style) {
     styles_[std::move(name)] = std::move(style);
-    generation_ = nextStyleGeneration();
+    generation_.renew();
 }
 
 std::optional<TextAnchor> textAnchorNamed(std::string_view name) {

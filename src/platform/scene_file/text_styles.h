@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "platform/core/color.h"
+#include "platform/core/generation.h"
 #include "platform/scene_file/load_error.h"
 #include "platform/ui/text.h"
 
@@ -38,13 +39,6 @@ struct NamedTextStyle {
 
 class TextStyles {
 public:
-    TextStyles();
-    TextStyles(const TextStyles& other);
-    TextStyles(TextStyles&& other) noexcept;
-    TextStyles& operator=(const TextStyles& other);
-    TextStyles& operator=(TextStyles&& other) noexcept;
-    ~TextStyles() = default;
-
     // nullopt with `error` filled (file, line, style) for a faulty file.
     static std::optional<TextStyles> load(const std::filesystem::path& file, LoadError& error);
     static std::optional<TextStyles> parse(std::string name, std::string text, LoadError& error);
@@ -54,11 +48,11 @@ public:
     std::size_t size() const { return styles_.size(); }
     // Changes whenever a style may have (every copy has its own): what find
     // gave stays good while the styles and their generation are the same.
-    std::uint64_t generation() const { return generation_; }
+    std::uint64_t generation() const { return generation_.value(); }
 
 private:
     std::map<std::string, NamedTextStyle, std::less<>> styles_;
-    std::uint64_t generation_;
+    platform::Generation generation_;
 };
 
 // "middleLeft" and the like; nullopt for any other text.

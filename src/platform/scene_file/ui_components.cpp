@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 #include "platform/core/game_object.h"
 #include "platform/render/sprite_library.h"
@@ -69,18 +68,6 @@ platform::render::SpriteRef spriteOf(const std::string& file, const BuildContext
     platform::render::SpriteRef sprite = context.sprites->get(file);
     if (!sprite) throw SettingsError("setting \"sprite\": no picture \"" + file + "\"");
     return sprite;
-}
-
-// A component with an exact type is found by comparing types (the game is
-// linked statically: one type_info a type); a cast over every component of
-// the object costs several times more.
-template <class T>
-T* exactComponent(const GameObject& object) {
-    for (const auto& c : object.components()) {
-        const platform::Component& each = *c;
-        if (&typeid(each) == &typeid(T)) return static_cast<T*>(c.get());
-    }
-    return nullptr;
 }
 
 // A picture as the file names it. The library's picture is kept for the next
@@ -299,7 +286,7 @@ PreparedComponent button(const json& settings) {
     // is the button; without one the object has no button yet.
     const bool widget = read.has("widget");
     return [action, target, interactable, widget](GameObject& object, const BuildContext& context) {
-        ui::Image* face = exactComponent<ui::Image>(object);
+        ui::Image* face = object.getExactComponent<ui::Image>();
         if (face == nullptr) face = object.getComponent<ui::Image>();
         if (face == nullptr) {
             face = &object.addComponent<ui::Image>();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/ui/text_utf8.h"
+
 namespace platform::ui {
 namespace {
 
@@ -21,6 +23,10 @@ TextDirection paragraphDirection(std::u32string_view text) {
         if (cls == BidiClass::rightToLeft) return TextDirection::rightToLeft;
     }
     return TextDirection::leftToRight;
+}
+
+bool readsRightToLeft(std::string_view utf8) {
+    return paragraphDirection(decodeUtf8(utf8)) == TextDirection::rightToLeft;
 }
 
 std::vector<int> resolveBidiLevels(std::u32string_view line, TextDirection paragraph) {

@@ -18,6 +18,9 @@ enum class TextDirection { leftToRight, rightToLeft };
 
 // Direction of the first strong letter; left to right when there is none.
 TextDirection paragraphDirection(std::u32string_view text);
+// Whether UTF-8 text reads from the right (its first strong letter is Arabic,
+// Persian, ...): a row laid out around it is mirrored.
+bool readsRightToLeft(std::string_view utf8);
 
 // Embedding level of each character: even levels read left to right, odd right to left.
 std::vector<int> resolveBidiLevels(std::u32string_view line, TextDirection paragraph);

@@ -1,16 +1,10 @@
 #include "platform/ui/text_table.h"
 
-#include <atomic>
-
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace platform::ui {
 namespace {
-
-std::atomic<std::uint64_t> tableGenerations{0};
-
-std::uint64_t nextTableGeneration() { return ++tableGenerations; }
 
 std::string withLineBreaks(std::string_view text) {
     std::string out;
@@ -28,21 +22,11 @@ std::string withLineBreaks(std::string_view text) {
 
 }  // namespace
 
-TextTable::TextTable() : generation_(nextTableGeneration()) {}
-
-TextTable::TextTable(const TextTable& other)
-    : entries_(other.entries_), generation_(nextTableGeneration()), missing_(other.missing_) {}
-
-TextTable::TextTable(TextTable&& other) noexcept
-    : entries_(std::move(other.entries_)), generation_(nextTableGeneration()), missing_(std::move(other.missing_)) {
-    other.generation_ = nextTableGeneration();
-}
-
 TextTable& TextTable::operator=(const TextTable& other) {
     if (this == &other || entries_ == other.entries_) return *this;
     entries_ = other.entries_;
     missing_ = other.missing_;
-    generation_ = nextTableGeneration();
+    generation_.renew();
     return *this;
 }
 
@@ -50,8 +34,8 @@ TextTable& TextTable::operator=(TextTable&& other) noexcept {
     if (this == &other || entries_ == other.entries_) return *this;
     entries_ = std::move(other.entries_);
     missing_ = std::move(other.missing_);
-    generation_ = nextTableGeneration();
-    other.generation_ = nextTableGeneration();
+    generation_.renew();
+    other.generation_.renew();
     return *this;
 }
 
@@ -103,7 +87,7 @@ std::string TextTable::format(std::string_view id,
 
 void TextTable::set(std::string id, std::string text) {
     entries_[std::move(id)] = std::move(text);
-    generation_ = nextTableGeneration();
+    generation_.renew();
 }
 
 std::string fillPlaceholders(std::string text,

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core/generation.h"
+
 namespace platform {
 class Engine;
 }
@@ -30,9 +32,9 @@ namespace platform::ui {
 
 class TextTable {
 public:
-    TextTable();
-    TextTable(const TextTable& other);
-    TextTable(TextTable&& other) noexcept;
+    TextTable() = default;
+    TextTable(const TextTable& other) = default;
+    TextTable(TextTable&& other) noexcept = default;
     // Taking a table with the same entries changes nothing, so the game's
     // refill at every scene change keeps each entry where it was while the
     // language stays the same.
@@ -64,11 +66,11 @@ public:
     // (find's pointer) may use it again while the table and its generation
     // are the same, and looks it up again after a language change. Unique in
     // the process: no other table, nor this one later, has it.
-    std::uint64_t generation() const { return generation_; }
+    std::uint64_t generation() const { return generation_.value(); }
 
 private:
     std::map<std::string, std::string, std::less<>> entries_;
-    std::uint64_t generation_;
+    platform::Generation generation_;
     mutable std::map<std::string, std::string, std::less<>> missing_;
 };
 

@@ -36,6 +36,22 @@ unsigned readerCount(unsigned configured) {
     return std::max(8u, 2 * std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// The answer to the failure being handled (called in a catch block): a
+// refused request its own status, the storage away 503, anything else 500.
+http::Response refusalOfTheFailure(const http::Request& request) {
+    try {
+        throw;
+    } catch (const RequestError& e) {
+        return refusal(request, e.status(), e.what());
+    } catch (const storage::Unavailable& e) {
+        return refusal(request, 503, std::string("storage unavailable: ") + e.what());
+    } catch (const storage::Error& e) {
+        return refusal(request, 500, std::string("storage: ") + e.what());
+    } catch (const std::exception& e) {
+        return refusal(request, 500, e.what());
+    }
+}
+
 }  // namespace
 
 http::Response refusal(const http::Request& request, int status, const std::string& reason) {
@@ -78,14 +94,8 @@ void GameService::handle(const http::Request& request, http::Reply reply) {
 void GameService::guarded(Call& call, Route run) {
     try {
         (this->*run)(call);
-    } catch (const RequestError& e) {
-        call.reply(refusal(call.request, e.status(), e.what()));
-    } catch (const storage::Unavailable& e) {
-        call.reply(refusal(call.request, 503, std::string("storage unavailable: ") + e.what()));
-    } catch (const storage::Error& e) {
-        call.reply(refusal(call.request, 500, std::string("storage: ") + e.what()));
-    } catch (const std::exception& e) {
-        call.reply(refusal(call.request, 500, e.what()));
+    } catch (const std::exception&) {
+        call.reply(refusalOfTheFailure(call.request));
     }
 }
 
@@ -159,14 +169,8 @@ bool GameService::inBackground(auth::WorkPool& pool, Call& call, std::function<h
     const bool queued = pool.submit([request = std::move(request), reply, job = std::move(job)] {
         try {
             reply(job());
-        } catch (const RequestError& e) {
-            reply(refusal(request, e.status(), e.what()));
-        } catch (const storage::Unavailable& e) {
-            reply(refusal(request, 503, std::string("storage unavailable: ") + e.what()));
-        } catch (const storage::Error& e) {
-            reply(refusal(request, 500, std::string("storage: ") + e.what()));
-        } catch (const std::exception& e) {
-            reply(refusal(request, 500, e.what()));
+        } catch (const std::exception&) {
+            reply(refusalOfTheFailure(request));
         }
     });
     if (!queued) call.reply(refusal(call.request, 503, "too busy, try again"));

@@ -175,6 +175,12 @@ public:
     // Serves a connection accepted by another loop (true), or false when this
     // loop has ended (the caller then closes it).
     bool handOver(Arrival arrival) { return mailbox_->postArrival(std::move(arrival)); }
+    // Closes a connection counted for this loop that it will not serve.
+    void turnAway(int fd, const std::string& peer) {
+        ::close(fd);
+        server_.release(peer);
+        load.fetch_sub(1);
+    }
 
 private:
     enum class State { head, body, handling, writing, lingering, idle };
@@ -278,11 +284,7 @@ void HttpServer::Loop::run() {
         const std::lock_guard lock(mailbox_->mutex);
         mailbox_->closed = true;
         mailbox_->deliveries.clear();
-        for (Arrival& arrival : mailbox_->arrivals) {
-            ::close(arrival.fd);
-            server_.release(arrival.peer);
-            load.fetch_sub(1);
-        }
+        for (const Arrival& arrival : mailbox_->arrivals) turnAway(arrival.fd, arrival.peer);
         mailbox_->arrivals.clear();
     }
     std::vector<std::uint64_t> all;
@@ -330,9 +332,7 @@ void HttpServer::Loop::acceptAll() {
         if (&target == this) {
             adopt(fd, std::move(peer));
         } else if (!target.handOver({fd, peer})) {
-            ::close(fd);
-            server_.release(peer);
-            target.load.fetch_sub(1);
+            target.turnAway(fd, peer);
         }
     }
 }
@@ -348,9 +348,7 @@ void HttpServer::Loop::adopt(int fd, std::string peer) {
     event.data.u64 = c->id;
     c->events = EPOLLIN;
     if (server_.stopping_.load() || epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
-        ::close(fd);
-        server_.release(c->peer);
-        load.fetch_sub(1);
+        turnAway(fd, c->peer);
         return;
     }
     server_.connections_.fetch_add(1);

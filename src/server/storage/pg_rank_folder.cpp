@@ -13,22 +13,6 @@
 #include "server/storage/rank_updates.h"
 
 namespace server::storage {
-namespace {
-
-using Place = std::pair<std::int32_t, std::int32_t>;  // distance, points
-
-struct Move {
-    std::optional<Place> counted;  // in `ranked`: where the tree counts the account
-    std::optional<Place> now;      // in `accounts`: none once deleted
-    std::string name;              // empty once deleted
-};
-
-std::optional<RankPlace> rankPlace(const std::optional<Place>& place) {
-    if (!place) return std::nullopt;
-    return RankPlace{place->first, place->second};
-}
-
-}  // namespace
 
 std::string pgRankFoldLock(bool wait) {
     // Two keys: "rank" and the schema's name hashed.
@@ -96,13 +80,16 @@ std::size_t foldPendingRanks(PgConnection& connection, bool wait, std::size_t li
             return 0;
         }
         PgArray seqs;
-        std::map<std::int64_t, Move> moves;
+        // Each account's move from where `ranked` counts it to where `accounts` has it now.
+        std::map<std::int64_t, RankMove> moves;
         for (int row = 0; row < pending.rows(); ++row) {
             seqs.add(pending.integer(row, 0));
-            Move& move = moves[pending.integer(row, 1)];
-            if (!pending.isNull(row, 2)) move.counted = Place{pending.integer32(row, 2), pending.integer32(row, 3)};
+            const std::int64_t id = pending.integer(row, 1);
+            RankMove& move = moves[id];
+            move.id = id;
+            if (!pending.isNull(row, 2)) move.counted = RankPlace{pending.integer32(row, 2), pending.integer32(row, 3)};
             if (!pending.isNull(row, 4)) {
-                move.now = Place{pending.integer32(row, 4), pending.integer32(row, 5)};
+                move.now = RankPlace{pending.integer32(row, 4), pending.integer32(row, 5)};
                 move.name = pending.text(row, 6);
             }
         }
@@ -112,13 +99,13 @@ std::size_t foldPendingRanks(PgConnection& connection, bool wait, std::size_t li
         PgArray placedIds, placedDistances, placedScores, goneIds;
         for (const auto& [id, move] : moves) {
             if (move.counted == move.now) continue;
-            logged.push_back({id, move.name, rankPlace(move.counted), rankPlace(move.now)});
-            if (move.counted) left.push_back({id, move.counted->first, move.counted->second});
+            logged.push_back(move);
+            if (move.counted) left.push_back({id, move.counted->distance, move.counted->score});
             if (move.now) {
-                arrived.push_back({id, move.now->first, move.now->second});
+                arrived.push_back({id, move.now->distance, move.now->score});
                 placedIds.add(id);
-                placedDistances.add(std::int64_t{move.now->first});
-                placedScores.add(std::int64_t{move.now->second});
+                placedDistances.add(std::int64_t{move.now->distance});
+                placedScores.add(std::int64_t{move.now->score});
             } else {
                 goneIds.add(id);
             }

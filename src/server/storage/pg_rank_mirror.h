@@ -61,6 +61,7 @@ public:
 
     // Orders loaded so far (the first one included): for tests and the log.
     int loads() const;
+    std::chrono::milliseconds maxLag() const { return maxLag_; }
 
 private:
     struct Owed {

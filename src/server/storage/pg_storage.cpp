@@ -116,8 +116,7 @@ public:
           address_(address),
           pool_(options.connections != 0 ? options.connections : defaultConnections(),
                 [address] { return std::make_unique<PgConnection>(address); }),
-          log_(options.log),
-          rankLag_(options.rankLag) {
+          log_(options.log) {
         migrate(options);
         folder_ = std::thread([this] { foldLoop(); });
         if (options.rankLag.count() > 0) {
@@ -586,7 +585,7 @@ private:
             }
             lock.unlock();
             try {
-                PgConnection& connection = folderConnection();
+                PgConnection& connection = ownLink(folderConnection_);
                 constexpr std::size_t batch = 20000;
                 std::size_t folded = 0;
                 for (std::size_t taken = batch; taken == batch;) {
@@ -633,13 +632,11 @@ private:
             if (stopping_) break;
             lock.unlock();
             try {
-                if (connection && connection->stale()) connection.reset();
-                if (!connection) connection = std::make_unique<PgConnection>(address_);
                 const int loadsBefore = mirror_->loads();
-                mirror_->refresh(*connection);
+                mirror_->refresh(ownLink(connection));
                 if (mirror_->loads() != loadsBefore && log_) {
                     log_("postgresql: the rank order is in memory (ranks at most " +
-                         std::to_string(rankLag_.count()) + " ms behind the writes)");
+                         std::to_string(mirror_->maxLag().count()) + " ms behind the writes)");
                 }
                 failing = false;
             } catch (const Unavailable&) {
@@ -659,17 +656,14 @@ private:
         }
     }
 
-    // The folder's own link: from the pool, each round would first queue for a
+    // A background thread's own link, opened again once the database has let
+    // it go. From the pool, the folder's each round would first queue for a
     // connection behind the requests (up to 64 at once for 30 connections), and
     // every round it misses grows the owed rows that each rank reads.
-    PgConnection& folderConnection() {
-        if (folderConnection_ && folderConnection_->stale()) {
-            folderConnection_.reset();
-        }
-        if (!folderConnection_) {
-            folderConnection_ = std::make_unique<PgConnection>(address_);
-        }
-        return *folderConnection_;
+    PgConnection& ownLink(std::unique_ptr<PgConnection>& link) const {
+        if (link && link->stale()) link.reset();
+        if (!link) link = std::make_unique<PgConnection>(address_);
+        return *link;
     }
 
     std::function<void(std::string_view)> logError_;
@@ -681,7 +675,6 @@ private:
     bool stopping_ = false;
     std::thread folder_;
     std::function<void(std::string_view)> log_;
-    std::chrono::milliseconds rankLag_;
     std::unique_ptr<PgRankMirror> mirror_;  // none: every rank asks the database
     std::thread mirrorThread_;
 };
